@@ -1,0 +1,96 @@
+#pragma once
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "cell.h"
+#include "level.h"
+#include "phase.h"
+#include "rng.h"
+
+namespace glintara {
+
+// A line of three or more of one colour, left to right or top to bottom.
+struct Run {
+    Pos start;
+    int len = 0;
+    bool vertical = false; // "v" when true, "h" otherwise
+    Pos cell(int i) const { return vertical ? Pos{start.r + i, start.c} : Pos{start.r, start.c + i}; }
+};
+
+// At most two runs per row and per column fit in eight cells.
+struct RunList {
+    std::array<Run, 32> items;
+    int count = 0;
+    bool empty() const { return count == 0; }
+    const Run *begin() const { return items.data(); }
+    const Run *end() const { return items.data() + count; }
+};
+
+using Phases = std::vector<Phase>;
+
+// One attempt at one level: the grid, moves, score and goals, and the one
+// generator every random choice on the board is drawn from. All of a turn is
+// resolved before the call returns; the phases only record what happened.
+class Board {
+public:
+    explicit Board(const Level &level);
+
+    Level lv;
+    Grid8<Cell> g{};
+    Rng rng;
+    int moves = 0;
+    int score = 0;
+    std::vector<Goal> goals;
+    int nid = 1;
+
+    // Basic queries.
+    bool in(int r, int c) const { return r >= 0 && r < kSide && c >= 0 && c < kSide && !g[r][c].hole; }
+    bool in(Pos p) const { return in(p.r, p.c); }
+    int cl(int r, int c) const { return in(r, c) ? g[r][c].c : -9; }
+    bool won() const;
+    int stars() const;
+
+    // Matching, legal moves and reshuffle.
+    RunList runs() const;
+    bool canSwap(Pos a, Pos b);
+    void swapRaw(Pos a, Pos b);
+    std::optional<std::array<Pos, 2>> hint();
+    bool hasMove() { return hint().has_value(); }
+    void shuffle(int depth = 0);
+
+    // Turn resolution.
+    Phases swap(Pos a, Pos b);
+    Phases smash(int r, int c);
+    Phases bonus();
+
+    // The insertion-ordered clear queue: position -> the kind recorded as `by`.
+    struct Queue {
+        std::array<int, 64> order{}; // positions r * 8 + c, in insertion order
+        std::array<Special, 64> kind{};
+        std::array<bool, 64> has{};
+        int count = 0;
+        void add(const Board &b, int r, int c, Special by);
+        void remove(int r, int c);
+    };
+
+    // Internal steps of resolution; public so tests can drive them directly.
+    Phase combo(Pos a, Pos b);
+    void cascade(std::span<const Pos> moved, Phases &out);
+    void clear(const Queue &queue, Phase &phase);
+    void hitIce(int r, int c, Phase &phase);
+    int mostColor() const;
+    void goal(GoalKind kind, int amount, int colour = -1);
+    void gravity(Phase &phase);
+
+private:
+    void fill();
+    bool lineThrough(Pos p) const;
+    bool trial(Pos a, Pos b, bool standing);
+    bool swappable(Pos a, Pos b) const;
+    void addScore(int points, Phase &phase);
+    void clearOne(int r, int c, Phase &phase);
+};
+
+} // namespace glintara
