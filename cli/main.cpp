@@ -1,0 +1,127 @@
+// glintara-engine: the engine from the command line, for debugging, replays
+// and cross-checks. Prints one JSON document on standard output; bad input
+// gets a one-line message on standard error and exit status 2.
+#include <charconv>
+#include <iostream>
+#include <iterator>
+#include <limits>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "level_json.h"
+
+using namespace glintara;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char *kUsage = "usage: glintara-engine level N AUDIENCE SEED ADJUST | play < SCRIPT";
+
+int fail(std::string_view message) {
+    std::cerr << "glintara-engine: " << message << "\n";
+    return 2;
+}
+
+int print(const json &doc) {
+    std::cout << doc.dump() << "\n";
+    return 0;
+}
+
+template <class T> bool parseNumber(std::string_view text, T lo, T hi, T &out) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+int runLevel(std::span<const std::string_view> args) {
+    if (args.size() != 4) return fail("level takes N AUDIENCE SEED ADJUST");
+    int n = 0, adjust = 0;
+    int64_t seed = 0;
+    if (!parseNumber(args[0], 1, std::numeric_limits<int>::max(), n)) return fail("N must be an integer of at least 1");
+    auto audience = parseAudience(args[1]);
+    if (!audience) return fail("AUDIENCE must be kids, teen or adult");
+    if (!parseNumber(args[2], std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), seed))
+        return fail("SEED must be an integer");
+    if (!parseNumber(args[3], -100000, 100000, adjust)) return fail("ADJUST must be an integer from -100000 to 100000");
+    return print(levelToJson(makeLevel(n, *audience, seed, adjust)));
+}
+
+bool readCell(const json &j, Pos &out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer()) return false;
+    int64_t r = j[0].get<int64_t>(), c = j[1].get<int64_t>();
+    if (r < 0 || r >= kSide || c < 0 || c >= kSide) return false;
+    out = {static_cast<int>(r), static_cast<int>(c)};
+    return true;
+}
+
+// Applies one action; false (with `error` set) when the action is malformed.
+bool apply(Board &board, const json &action, Phases &phases, std::string &error) {
+    if (!action.is_array() || action.empty() || !action[0].is_string()) {
+        error = "an action must be a list starting with its name";
+        return false;
+    }
+    const std::string name = action[0].get<std::string>();
+    Pos a, b;
+    if (name == "swap") {
+        if (action.size() != 3 || !readCell(action[1], a) || !readCell(action[2], b)) {
+            error = "swap takes two cells [r,c] inside the 8 by 8 grid";
+            return false;
+        }
+        phases = board.swap(a, b);
+    } else if (name == "smash") {
+        if (action.size() != 2 || !readCell(action[1], a)) {
+            error = "smash takes one cell [r,c] inside the 8 by 8 grid";
+            return false;
+        }
+        phases = board.smash(a.r, a.c);
+    } else if (name == "bonus" && action.size() == 1) {
+        phases = board.bonus();
+    } else if (name == "shuffle" && action.size() == 1) {
+        board.shuffle();
+        phases.clear();
+    } else {
+        error = "unknown action \"" + name + "\" (swap, smash, bonus or shuffle)";
+        return false;
+    }
+    return true;
+}
+
+int runPlay(std::span<const std::string_view> args) {
+    if (!args.empty()) return fail("play takes no arguments; it reads its script from standard input");
+    std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    json script = json::parse(text, nullptr, false);
+    if (script.is_discarded()) return fail("the script is not valid JSON");
+    if (!script.is_object() || !script.contains("level") || !script.contains("actions"))
+        return fail("the script must be an object with \"level\" and \"actions\"");
+    const json &actions = script["actions"];
+    if (!actions.is_array()) return fail("\"actions\" must be a list");
+
+    Level level;
+    std::string error;
+    if (!levelFromJson(script["level"], level, error)) return fail(error);
+
+    Board board(level);
+    json steps = json::array();
+    for (const json &action : actions) {
+        Phases phases;
+        if (!apply(board, action, phases, error)) return fail(error);
+        json list = json::array();
+        for (const Phase &ph : phases) list.push_back(phaseToJson(ph));
+        steps.push_back({{"phases", list}});
+    }
+    return print({{"steps", steps}, {"final", boardToJson(board)}});
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2) return fail(kUsage);
+    const std::string_view command = argv[1];
+    std::vector<std::string_view> args(argv + 2, argv + argc);
+    if (command == "level") return runLevel(args);
+    if (command == "play") return runPlay(args);
+    return fail("unknown command \"" + std::string(command) + "\"; " + kUsage);
+}
