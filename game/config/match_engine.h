@@ -1,0 +1,39 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "level.h"
+
+namespace glintara {
+
+struct Booster {
+    std::string_view id;
+    std::string_view icon;
+    int start = 0; // stock of a new save
+    int every = 1; // a first win of a level numbered a multiple of this adds one
+};
+
+// The boosters, in the order the results card lists them.
+std::span<const Booster> boosters();
+
+// "Score 12,600", "Break 9 ice", ...; `group` separates thousands.
+std::string goalText(const Goal &goal, std::string_view group = ",");
+// Markup of the goal's icon: the colour's tile picture or a styled empty element.
+std::string goalIcon(const Goal &goal);
+
+// What the app shell needs to know about this game's engine.
+struct MatchEngine {
+    Level (*makeLevel)(int n, Audience audience, int64_t seed, int moveAdjust, int maxColors);
+    std::span<const Booster> boosters;
+    std::string (*goalText)(const Goal &goal, std::string_view group);
+    std::string (*goalIcon)(const Goal &goal);
+    std::string_view moveWord;
+    std::array<std::string_view, 5> how; // text between <b> and </b> is bold
+};
+
+const MatchEngine &matchEngine();
+
+} // namespace glintara

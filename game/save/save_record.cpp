@@ -1,0 +1,225 @@
+#include "save_record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "config/day_key.h"
+#include "config/match_engine.h"
+
+namespace glintara {
+namespace {
+
+using nlohmann::json;
+
+// A stored field of the wrong type counts as missing, so it never turns
+// arithmetic on the field into nonsense.
+bool readInt(const json &value, int &out) {
+    if (!value.is_number_integer()) return false;
+    int64_t n = value.get<int64_t>();
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
+        return false;
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool readText(const json &value, std::string &out) {
+    if (!value.is_string()) return false;
+    out = value.get<std::string>();
+    return true;
+}
+
+bool readBool(const json &value, bool &out) {
+    if (!value.is_boolean()) return false;
+    out = value.get<bool>();
+    return true;
+}
+
+bool readLevelNumber(std::string_view text, int &out) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1) return false;
+    out = n;
+    return true;
+}
+
+void mergeDaily(DailyRecord &daily, const json &stored) {
+    for (const auto &[name, value] : stored.items()) {
+        if (name == "last") readText(value, daily.last);
+        else if (name == "streak") readInt(value, daily.streak);
+        else if (name == "best") readInt(value, daily.best);
+        else if (name == "bestDay") readText(value, daily.bestDay);
+        else daily.extra[name] = value;
+    }
+}
+
+void mergeSettings(Settings &settings, const json &stored) {
+    for (const auto &[name, value] : stored.items()) {
+        if (name == "sound") readBool(value, settings.sound);
+        else if (name == "music") readBool(value, settings.music);
+        else settings.extra[name] = value;
+    }
+}
+
+void mergeBest(std::map<int, int> &best, const json &stored) {
+    for (const auto &[name, value] : stored.items()) {
+        int n = 0, score = 0;
+        if (readLevelNumber(name, n) && readInt(value, score)) best[n] = score;
+    }
+}
+
+void mergeBoost(std::map<std::string, int> &boost, const json &stored) {
+    for (const auto &[name, value] : stored.items()) {
+        int stock = 0;
+        if (readInt(value, stock)) boost[name] = std::max(0, stock);
+    }
+}
+
+SaveRecord defaultSave() {
+    SaveRecord record;
+    for (const Booster &b : boosters()) record.boost[std::string(b.id)] = b.start;
+    return record;
+}
+
+int starDigit(char c) { return c >= '0' && c <= '3' ? c - '0' : 0; }
+
+} // namespace
+
+std::string saveKey(const GameConfig &config) {
+    std::string game(config.game);
+    if (config.variants.empty() || config.variant.empty() || config.variant == config.variants.front().id)
+        return game + ".save.v1";
+    return game + "." + std::string(config.variant) + ".save.v1";
+}
+
+SaveRecord parseSave(std::string_view text) {
+    SaveRecord record = defaultSave();
+    json stored = json::parse(text, nullptr, false);
+    if (!stored.is_object()) return record;
+
+    for (const auto &[name, value] : stored.items()) {
+        if (name == "v") readInt(value, record.v);
+        else if (name == "top") {
+            if (readInt(value, record.top)) record.top = std::max(1, record.top);
+        } else if (name == "stars") readText(value, record.stars);
+        else if (name == "best" && value.is_object()) mergeBest(record.best, value);
+        else if (name == "boost" && value.is_object()) mergeBoost(record.boost, value);
+        else if (name == "daily" && value.is_object()) mergeDaily(record.daily, value);
+        else if (name == "settings" && value.is_object()) mergeSettings(record.settings, value);
+        else if (name == "games") readInt(value, record.games);
+        else if (name != "best" && name != "boost" && name != "daily" && name != "settings") record.extra[name] = value;
+    }
+
+    // Older saves kept the stocks as top-level fields; they stay in the record.
+    if (stored.contains("hammer") && !stored.contains("boost")) {
+        json old = json::object();
+        for (const char *id : {"hammer", "shuffle"})
+            if (stored.contains(id)) old[id] = stored[id];
+        mergeBoost(record.boost, old);
+    }
+    return record;
+}
+
+std::string saveText(const SaveRecord &record) {
+    json doc = record.extra;
+    json daily = record.daily.extra;
+    daily["last"] = record.daily.last;
+    daily["streak"] = record.daily.streak;
+    daily["best"] = record.daily.best;
+    daily["bestDay"] = record.daily.bestDay;
+    json settings = record.settings.extra;
+    settings["sound"] = record.settings.sound;
+    settings["music"] = record.settings.music;
+    json best = json::object();
+    for (const auto &[n, score] : record.best) best[std::to_string(n)] = score;
+
+    doc["v"] = record.v;
+    doc["top"] = record.top;
+    doc["stars"] = record.stars;
+    doc["best"] = best;
+    doc["boost"] = record.boost;
+    doc["daily"] = daily;
+    doc["settings"] = settings;
+    doc["games"] = record.games;
+    // Stored text may hold anything; never let a bad byte stop the save.
+    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+SaveRecord loadSave(Storage &storage, std::string key, std::function<void(int)> onPoints) {
+    std::optional<std::string> text = storage.read(key);
+    SaveRecord record = text ? parseSave(*text) : defaultSave();
+    record.storage = &storage;
+    record.key = std::move(key);
+    record.onPoints = std::move(onPoints);
+    return record;
+}
+
+int SaveRecord::levelStars(int n) const {
+    if (n < 1 || static_cast<size_t>(n) > stars.size()) return 0;
+    return starDigit(stars[n - 1]);
+}
+
+int SaveRecord::totalStars() const {
+    int total = 0;
+    for (char c : stars) total += starDigit(c);
+    return total;
+}
+
+void SaveRecord::write() {
+    if (storage) storage->write(key, saveText(*this));
+}
+
+void SaveRecord::levelStarted() { ++games; }
+
+std::vector<std::string_view> SaveRecord::levelWon(int n, int earned, int score) {
+    std::vector<std::string_view> earnedBoosters;
+    if (n < 1) return earnedBoosters;
+    earned = std::clamp(earned, 0, 3);
+    if (earned > levelStars(n)) {
+        if (stars.size() < static_cast<size_t>(n)) stars.resize(n, '0');
+        stars[n - 1] = static_cast<char>('0' + earned);
+    }
+    auto [slot, fresh] = best.try_emplace(n, score);
+    if (!fresh) slot->second = std::max(slot->second, score);
+    if (n == top) {
+        ++top;
+        for (const Booster &b : boosters()) {
+            if (n % b.every != 0) continue;
+            ++boost[std::string(b.id)];
+            earnedBoosters.push_back(b.id);
+        }
+    }
+    if (onPoints) onPoints(2 + earned);
+    write();
+    return earnedBoosters;
+}
+
+void SaveRecord::dailyWon(int score, std::string_view today) {
+    if (daily.last != today) {
+        daily.streak = !daily.last.empty() && daily.last == dayBefore(today) ? daily.streak + 1 : 1;
+        daily.last = today;
+    }
+    if (daily.bestDay != today) {
+        daily.bestDay = today;
+        daily.best = 0;
+    }
+    daily.best = std::max(daily.best, score);
+    if (onPoints) onPoints(5);
+    write();
+}
+
+void SaveRecord::boosterSpent(std::string_view id) {
+    int &stock = boost[std::string(id)];
+    stock = std::max(0, stock - 1);
+    write();
+}
+
+void SaveRecord::toggle(std::string_view name) {
+    if (name == "sound") settings.sound = !settings.sound;
+    else if (name == "music") settings.music = !settings.music;
+    else return;
+    write();
+}
+
+} // namespace glintara
