@@ -1,0 +1,172 @@
+#include "level_play.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glintara {
+
+LevelPlay::LevelPlay(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random)
+    : h(std::move(hooks)), board(level), view(offscreens, random) {
+    view.board = &board;
+    view.tileColors = h.colors;
+    view.bg = h.bg;
+    view.scene = h.scene;
+    if (h.look) view.look = *h.look;
+    if (h.art) {
+        for (size_t n = 0; n < h.colors.size(); n++) view.tiles.push_back(h.art("./art/t" + std::to_string(n) + ".webp"));
+        view.fx = {h.art("./art/fx0.webp"), h.art("./art/fx1.webp")};
+    }
+    view.onPop = [this](const Phase &phase) { phaseSounds(phase); };
+    view.sync(true); // the board falls in; the view stays busy until the last gem lands
+}
+
+void LevelPlay::sound(std::string_view name, std::optional<double> n) {
+    if (h.sound) h.sound(name, n);
+}
+
+void LevelPlay::changed() {
+    if (h.changed) h.changed();
+}
+
+void LevelPlay::frame(Canvas &ctx, double dt) {
+    if (h.look) view.look = *h.look; // a new board or sparkle look shows on the next frame
+    view.update(dt);
+    view.render(ctx);
+    if (busy() || won() || moves() <= 0) return;
+    idle += dt;
+    if (idle > kHintAfter && !view.hint && !hintAsked_) {
+        hintAsked_ = true;
+        view.hint = board.hint();
+    }
+}
+
+void LevelPlay::phaseSounds(const Phase &phase) {
+    auto beam = [&](auto test) { return std::any_of(phase.beams.begin(), phase.beams.end(), test); };
+    if (!phase.pop.empty()) sound("pop", phase.chain);
+    if (beam([](const Phase::Beam &b) { return b.sp == Special::LineH || b.sp == Special::LineV; })) sound("line");
+    if (beam([](const Phase::Beam &b) { return b.sp == Special::Bomb; })) sound("bomb");
+    if (beam([](const Phase::Beam &b) { return b.sp == Special::Color; })) sound("rainbow");
+    if (!phase.made.empty()) sound("make");
+    if (!phase.ice.empty()) sound("ice");
+    changed();
+}
+
+void LevelPlay::withdrawHint() {
+    view.hint.reset();
+    hintAsked_ = false;
+}
+
+void LevelPlay::trySwap(Pos a, Pos b) {
+    if (busy()) return;
+    turning = true;
+    if (!board.canSwap(a, b)) {
+        sound("nope");
+        view.swapAnim(a, b, true, [this] { turning = false; });
+        return;
+    }
+    withdrawHint();
+    idle = 0;
+    sound("swap");
+    view.swapAnim(a, b, false, [this, a, b] { view.play(board.swap(a, b), [this] { endTurn(); }); });
+}
+
+void LevelPlay::endTurn() {
+    turning = false;
+    if (!won() && moves() > 0 && !board.hasMove()) {
+        board.shuffle();
+        view.sync(false);
+        word("Shuffle!");
+    }
+    changed();
+}
+
+void LevelPlay::pointer(std::string_view kind, double x, double y) {
+    if (kind == "down") {
+        down = Down{x, y, view.cellAt(x, y)};
+        return;
+    }
+    if (!down) return;
+    if (kind == "move") {
+        if (!down->cell || busy() || boostOn == "hammer") return;
+        double dx = x - down->x, dy = y - down->y;
+        if (std::max(std::abs(dx), std::abs(dy)) <= kDragCells * view.cs) return;
+        Pos from = *down->cell;
+        Pos to = std::abs(dx) > std::abs(dy) ? Pos{from.r, from.c + (dx > 0 ? 1 : -1)}
+                                             : Pos{from.r + (dy > 0 ? 1 : -1), from.c};
+        down.reset(); // one press gives at most one swap
+        view.sel.reset();
+        trySwap(from, to);
+        return;
+    }
+    if (kind == "up") {
+        Down d = *down;
+        down.reset();
+        if (std::hypot(x - d.x, y - d.y) > kTapPixels || busy()) return;
+        std::optional<Pos> cell = view.cellAt(x, y);
+        if (!cell) {
+            view.sel.reset();
+            return;
+        }
+        tap(*cell);
+    }
+}
+
+void LevelPlay::tap(Pos cell) {
+    if (boostOn == "hammer") {
+        if (board.g[cell.r][cell.c].empty()) return; // stays armed
+        boostOn.clear();
+        if (h.boostUsed) h.boostUsed("hammer");
+        sound("bomb");
+        turning = true;
+        withdrawHint();
+        idle = 0;
+        view.play(board.smash(cell.r, cell.c), [this] { endTurn(); });
+        return;
+    }
+    if (view.sel) {
+        Pos selected = *view.sel;
+        view.sel.reset();
+        if (std::abs(selected.r - cell.r) + std::abs(selected.c - cell.c) == 1)
+            trySwap(selected, cell);
+        else
+            view.sel = cell;
+        return;
+    }
+    view.sel = cell;
+}
+
+std::optional<std::string> LevelPlay::boost(std::string_view id) {
+    if (id == "hammer") {
+        if (boostOn == "hammer") {
+            boostOn.clear();
+            return "off";
+        }
+        boostOn = "hammer";
+        return "armed";
+    }
+    if (id == "shuffle") {
+        board.shuffle();
+        view.sync(false);
+        withdrawHint();
+        idle = 0;
+        word("Shuffle!");
+        sound("make");
+        return "used";
+    }
+    return std::nullopt;
+}
+
+void LevelPlay::bonus(std::function<void()> done) {
+    turning = true;
+    view.play(board.bonus(), [this, done = std::move(done)] {
+        turning = false;
+        if (done) done();
+    });
+}
+
+void LevelPlay::cheatWin() {
+    for (Goal &g : board.goals) g.have = g.need;
+    board.score = std::max(board.score, board.lv.stars[2]);
+}
+
+} // namespace glintara

@@ -1,0 +1,72 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board.h"
+#include "play_hooks.h"
+#include "ports/canvas.h"
+#include "ports/offscreen.h"
+#include "ports/random.h"
+#include "view/board_view.h"
+
+namespace glintara {
+
+// One level in progress: turns pointer gestures into swaps, selections and
+// hammer blows, runs the boosters, feeds the Board's phases to the view and
+// tells the shell after every phase and every turn.
+class LevelPlay {
+public:
+    static constexpr double kHintAfter = 6;     // seconds of settled play
+    static constexpr double kDragCells = 0.35;  // drag distance that swaps, in cells
+    static constexpr double kTapPixels = 8;
+
+    LevelPlay(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random);
+    LevelPlay(const LevelPlay &) = delete;
+    LevelPlay &operator=(const LevelPlay &) = delete;
+
+    struct Down {
+        double x = 0, y = 0;
+        std::optional<Pos> cell;
+    };
+
+    PlayHooks h;
+    Board board;
+    BoardView view;
+    std::optional<Down> down;
+    double idle = 0;
+    bool turning = false;
+    std::string boostOn; // "" or "hammer"
+
+    int moves() const { return board.moves; }
+    void setMoves(int n) { board.moves = n; }
+    int score() const { return board.score; }
+    const std::vector<Goal> &goals() const { return board.goals; }
+    bool won() const { return board.won(); }
+    int stars() const { return board.stars(); }
+
+    bool busy() const { return turning || view.busy(); }
+    void layout(double W, double H, double dpr, double top, double bottom) { view.layout(W, H, dpr, top, bottom); }
+    void frame(Canvas &ctx, double dt);
+    void trySwap(Pos a, Pos b);
+    void pointer(std::string_view kind, double x, double y);
+    // "armed", "off" or "used"; none for an unknown booster.
+    std::optional<std::string> boost(std::string_view id);
+    void bonus(std::function<void()> done);
+    void word(std::string text, bool big = false) { view.word(std::move(text), big); }
+    void cheatWin();
+
+private:
+    bool hintAsked_ = false;
+
+    void phaseSounds(const Phase &phase);
+    void endTurn();
+    void withdrawHint();
+    void tap(Pos cell);
+    void sound(std::string_view name, std::optional<double> n = std::nullopt);
+    void changed();
+};
+
+} // namespace glintara
