@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/level_for.h"
 #include "level_json.h"
 
 using namespace glintara;
@@ -16,7 +17,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char *kUsage = "usage: glintara-engine level N AUDIENCE SEED ADJUST | play < SCRIPT";
+constexpr const char *kUsage =
+    "usage: glintara-engine level N AUDIENCE SEED ADJUST | look LOOKID N | daily LOOKID YYYY-MM-DD | play < SCRIPT";
 
 int fail(std::string_view message) {
     std::cerr << "glintara-engine: " << message << "\n";
@@ -47,6 +49,29 @@ int runLevel(std::span<const std::string_view> args) {
         return fail("SEED must be an integer");
     if (!parseNumber(args[3], -100000, 100000, adjust)) return fail("ADJUST must be an integer from -100000 to 100000");
     return print(levelToJson(makeLevel(n, *audience, seed, adjust)));
+}
+
+std::string lookIds() {
+    std::string ids;
+    for (const Variant &v : gameConfig().variants) ids += (ids.empty() ? "" : ", ") + std::string(v.id);
+    return ids;
+}
+
+int runLook(std::span<const std::string_view> args) {
+    if (args.size() != 2) return fail("look takes LOOKID N");
+    std::optional<GameConfig> config = withLook(gameConfig(), args[0]);
+    if (!config) return fail("LOOKID must be one of " + lookIds());
+    int n = 0;
+    if (!parseNumber(args[1], 1, std::numeric_limits<int>::max(), n)) return fail("N must be an integer of at least 1");
+    return print(levelToJson(levelFor(*config, n)));
+}
+
+int runDaily(std::span<const std::string_view> args) {
+    if (args.size() != 2) return fail("daily takes LOOKID YYYY-MM-DD");
+    std::optional<GameConfig> config = withLook(gameConfig(), args[0]);
+    if (!config) return fail("LOOKID must be one of " + lookIds());
+    if (!parseDayKey(args[1])) return fail("the date must be a calendar date written YYYY-MM-DD");
+    return print(levelToJson(dailyLevel(*config, args[1])));
 }
 
 bool readCell(const json &j, Pos &out) {
@@ -122,6 +147,8 @@ int main(int argc, char **argv) {
     const std::string_view command = argv[1];
     std::vector<std::string_view> args(argv + 2, argv + argc);
     if (command == "level") return runLevel(args);
+    if (command == "look") return runLook(args);
+    if (command == "daily") return runDaily(args);
     if (command == "play") return runPlay(args);
     return fail("unknown command \"" + std::string(command) + "\"; " + kUsage);
 }
