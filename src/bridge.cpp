@@ -1,0 +1,119 @@
+#include "bridge.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "host_names.h"
+
+namespace glintara {
+
+using nlohmann::json;
+
+static std::string answer(const json& body) {
+  // Texts from the page may hold broken UTF-8; never let that throw.
+  return body.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+static bool granted(const Bridge& bridge, std::string_view label, std::string_view command) {
+  auto it = bridge.grants.find(label);
+  return it != bridge.grants.end() &&
+         std::find(it->second.begin(), it->second.end(), command) != it->second.end();
+}
+
+void bridge_receive(const Bridge& bridge, std::string_view label, std::string_view message,
+                    std::function<void(const std::string&)> reply) {
+  json m = json::parse(message, nullptr, false);
+  if (m.is_discarded() || !m.is_object() || !m.contains("cmd") || !m["cmd"].is_string() ||
+      (m.contains("args") && !m["args"].is_object())) {
+    reply(answer({{"error", "malformed message"}}));
+    return;
+  }
+  std::string name = m["cmd"];
+  auto command = bridge.commands.find(name);
+  if (command == bridge.commands.end()) {
+    reply(answer({{"error", "unknown command: " + name}}));
+    return;
+  }
+  if (!granted(bridge, label, name)) {
+    reply(answer({{"error", "command " + name + " is not allowed in window " + std::string(label)}}));
+    return;
+  }
+  // The page's promise settles once, whatever the command does afterwards.
+  auto open = std::make_shared<bool>(true);
+  auto once = [open, reply](const json& body) {
+    if (!*open) return;
+    *open = false;
+    reply(answer(body));
+  };
+  Settle settle{[once](const json& result) { once({{"ok", result}}); },
+                [once](const std::string& error) { once({{"error", error}}); }};
+  command->second(m.value("args", json::object()), settle);
+}
+
+std::string bridge_script(std::string_view post) {
+  std::string script = R"JS((() => {
+  if (Object.prototype.hasOwnProperty.call(window, "@GLOBAL@")) return;
+  const post = @POST@;
+  const callbacks = new Map();
+  let nextId = 1;
+  const host = Object.freeze({
+    invoke(cmd, args = {}) {
+      return Promise.resolve(post(JSON.stringify({ cmd, args }))).then((text) => {
+        const answer = JSON.parse(text);
+        if ("error" in answer) throw answer.error;
+        return answer.ok;
+      });
+    },
+    registerCallback(fn, once = false) {
+      const id = nextId++;
+      callbacks.set(id, { fn, once });
+      return id;
+    },
+    unregisterCallback(id) {
+      callbacks.delete(id);
+    },
+    runCallback(id, payload) {
+      const c = callbacks.get(id);
+      if (!c) return;
+      if (c.once) callbacks.delete(id);
+      c.fn(payload);
+    },
+  });
+  Object.defineProperty(window, "@GLOBAL@", { value: host });
+})();
+)JS";
+  auto replace_all = [&](std::string_view key, std::string_view value) {
+    for (size_t at = script.find(key); at != std::string::npos; at = script.find(key, at + value.size()))
+      script.replace(at, key.size(), value);
+  };
+  replace_all("@GLOBAL@", host_names::kBridgeGlobal);
+  replace_all("@POST@", post);
+  return script;
+}
+
+std::string link_click_script() {
+  std::string script = R"JS((() => {
+  // Listening on the window lets every page handler see the click first.
+  window.addEventListener("click", (e) => {
+    if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
+    const a = e.composedPath().find((el) => el instanceof HTMLAnchorElement && el.href);
+    if (!a) return;
+    const base = document.querySelector("base[target]");
+    const target = a.getAttribute("target") || (base ? base.getAttribute("target") : "");
+    if (target !== "_blank" && !e.ctrlKey && !e.shiftKey) return;
+    const url = new URL(a.href, document.baseURI);
+    if (!["http:", "https:", "mailto:", "tel:"].includes(url.protocol)) return;
+    e.preventDefault();
+    window["@GLOBAL@"].invoke("@OPEN_URL@", { url: url.href }).catch(() => {});
+  });
+})();
+)JS";
+  for (auto [key, value] : {std::pair<std::string_view, std::string_view>{"@GLOBAL@", host_names::kBridgeGlobal},
+                            {"@OPEN_URL@", host_names::kOpenUrl}}) {
+    size_t at = script.find(key);
+    script.replace(at, key.size(), value);
+  }
+  return script;
+}
+
+}  // namespace glintara

@@ -1,0 +1,50 @@
+// The host's build settings: identity, the main window, the origins the page may
+// reach and which window may call which command.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace glintara {
+
+struct Identity {
+  std::string id;
+  std::string product_name;
+  std::string version;
+  std::string description;
+  std::string publisher;
+};
+
+struct Rgb {
+  int red = 0, green = 0, blue = 0;
+};
+
+struct WindowSettings {
+  std::string label;
+  std::string title;
+  int width = 0, height = 0;          // inner size, logical pixels
+  int min_width = 0, min_height = 0;  // no maximum
+  bool resizable = true;
+  std::string background;  // "#rrggbb", shown until the page paints
+};
+
+struct HostConfig {
+  Identity identity;
+  WindowSettings window;
+  // https origins the page may connect to besides its own: the maker's web
+  // site and the game service.
+  std::vector<std::string> connect_origins;
+  // Window label -> the commands that window may invoke.
+  std::map<std::string, std::vector<std::string>> grants;
+};
+
+HostConfig make_config();
+
+// Empty when every setting is usable, else what is wrong.
+std::string check_config(const HostConfig& config);
+
+// Parses "#rrggbb"; false on anything else.
+bool parse_rgb(const std::string& text, Rgb& out);
+
+}  // namespace glintara

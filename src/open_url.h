@@ -1,0 +1,23 @@
+// The URL opener: hands outside addresses to the desktop's default handler.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "bridge.h"
+
+namespace glintara {
+
+// Only "mailto:*", "tel:*", "http://*" and "https://*", exactly as written,
+// with no control characters anywhere.
+bool url_allowed(std::string_view url);
+
+// Opens an address with the system's default handler without waiting for it;
+// `done` gets an empty text on success, else the system's error.
+using UrlLauncher = std::function<void(const std::string& url, std::function<void(const std::string& error)> done)>;
+
+// The `open_url` command, arguments {"url": text}.
+Command open_url_command(UrlLauncher launch);
+
+}  // namespace glintara
