@@ -1,6 +1,7 @@
 #include "match_engine.h"
 
 #include "number_text.h"
+#include "play/level_play.h"
 
 namespace glintara {
 
@@ -30,9 +31,14 @@ std::string goalIcon(const Goal &goal) {
     return "<i class=\"m3-gi m3-gi-" + kind + "\"></i>";
 }
 
+std::unique_ptr<LevelPlay> startLevel(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random) {
+    return std::make_unique<LevelPlay>(level, std::move(hooks), offscreens, random);
+}
+
 const MatchEngine &matchEngine() {
     static const MatchEngine engine{
         makeLevel,
+        startLevel,
         boosters(),
         goalText,
         goalIcon,

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,6 +9,11 @@
 #include "level.h"
 
 namespace glintara {
+
+class LevelPlay;
+class Offscreens;
+class Random;
+struct PlayHooks;
 
 struct Booster {
     std::string_view id;
@@ -24,9 +30,13 @@ std::string goalText(const Goal &goal, std::string_view group = ",");
 // Markup of the goal's icon: the colour's tile picture or a styled empty element.
 std::string goalIcon(const Goal &goal);
 
+// A new level in play, with the shell's hooks and the ports the board view draws with.
+std::unique_ptr<LevelPlay> startLevel(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random);
+
 // What the app shell needs to know about this game's engine.
 struct MatchEngine {
     Level (*makeLevel)(int n, Audience audience, int64_t seed, int moveAdjust, int maxColors);
+    std::unique_ptr<LevelPlay> (*start)(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random);
     std::span<const Booster> boosters;
     std::string (*goalText)(const Goal &goal, std::string_view group);
     std::string (*goalIcon)(const Goal &goal);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "config/level_for.h"
 #include "config/match_engine.h"
 #include "config/pick_look.h"
+#include "game/fakes/fake_canvas.h"
 #include "game/fakes/storage_fake.h"
+#include "play/level_play.h"
 
 namespace glintara {
 namespace {
@@ -116,6 +119,14 @@ TEST(MatchEngine, GoalIconsAndTables) {
     EXPECT_EQ(engine.boosters[1].every, 10);
     EXPECT_EQ(engine.moveWord, "moves");
     EXPECT_EQ(engine.makeLevel(3, Audience::Kids, 4, 0, 6), makeLevel(3, Audience::Kids, 4, 0, 6));
+
+    fakes::FakeOffscreens offscreens;
+    fakes::FakeRandom random;
+    Level level = levelFor(*withLook(gameConfig(), "zoo"), 12);
+    std::unique_ptr<LevelPlay> play = engine.start(level, PlayHooks{}, offscreens, random);
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->moves(), level.moves);
+    EXPECT_EQ(play->goals(), level.goals);
 }
 
 } // namespace
