@@ -1,0 +1,11 @@
+# Pictures and fonts: drawn in web/art/, rendered into dist/ (docs/architecture.md, "Art").
+.PHONY: art contact-sheet
+
+build: art
+
+art: setup
+	@node web/art/build.mjs
+
+# One PNG of every picture on its own background, for looking at the art as a whole.
+contact-sheet: art
+	@node web/art/contact-sheet.mjs
