@@ -9,6 +9,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { catalogue } from './catalogue.mjs';
+import { ICON_SIZES } from './icons.mjs';
 
 const run = promisify(execFile);
 const HERE = dirname(fileURLToPath(import.meta.url));
@@ -18,8 +19,6 @@ const WORK = process.env.ART_WORK || join(ROOT, 'build-art');
 // Bump when the encoder call below changes, so every picture is made again.
 const RECIPE = 'r2';
 
-/** Program icon sizes for the desktop host, written outside dist/ (not served to the page). */
-export const ICON_SIZES = [16, 24, 32, 48, 64, 128, 256];
 
 function writeIfChanged(path, text) {
   mkdirSync(dirname(path), { recursive: true });
@@ -60,6 +59,7 @@ function iconJobs() {
     await run('rsvg-convert', ['-w', String(size), '-h', String(size), '-o', out, src]);
   };
   const icon = (size) => join(HERE, 'static', size <= 32 ? 'icon-small.svg' : 'icon.svg');
+  // The program icons go outside dist/: the host embeds them itself, the page never loads them.
   return [
     render(icon(192), 192, join(DIST, 'icon-192.png')),
     render(icon(512), 512, join(DIST, 'icon-512.png')),
