@@ -3,5 +3,9 @@
 set -euo pipefail
 build=${1:-build}
 cd "$(dirname "$0")/.."
-echo "glintara is not playable yet: the engine is built, the front-end is not."
-echo "Try the engine: $build/cli/glintara-engine level 1 teen 11 -4"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/src/glintara"
+fi
+port=${GLINTARA_PORT:-8080}
+echo "glintara: serving the page; open the address below in a browser (Ctrl+C stops)."
+exec "$build/tools/serve/glintara-serve" dist "$port"

@@ -169,6 +169,13 @@ void BoardView::startPhase() {
         beams.push_back({b.r, b.c, b.sp, 0});
         if (shakes(b.sp)) shake = 0.25;
     }
+    // A piece converted into a special (the bonus, a rainbow combination) keeps
+    // its identity; when the same phase clears it, it must not grow back in.
+    firedAtOnce_.clear();
+    for (const Phase::Made &m : ph.made) {
+        bool popped = std::any_of(ph.pop.begin(), ph.pop.end(), [&](const Phase::Pop &p) { return p.r == m.r && p.c == m.c; });
+        if (popped && byId(m.id)) firedAtOnce_.push_back(m.id);
+    }
     for (const Phase::Made &m : ph.made)
         if (Sprite *s = at({m.r, m.c})) s->dying = 0.001;
     if (ph.chain >= 2 && !ph.pop.empty())
@@ -179,6 +186,7 @@ void BoardView::startPhase() {
 void BoardView::fallMoment() {
     const Phase &ph = *cur;
     for (const Phase::Made &m : ph.made) {
+        if (std::find(firedAtOnce_.begin(), firedAtOnce_.end(), m.id) != firedAtOnce_.end()) continue;
         // The special keeps its own identity, so it grows in at its cell as its own sprite.
         Sprite *s = byId(m.id);
         if (!s) {

@@ -198,6 +198,19 @@ TEST_F(ViewTest, NewSpecialGrowsInUnderItsOwnIdentity) {
     EXPECT_EQ(view.at({4, 4}), special);
 }
 
+TEST_F(ViewTest, ConvertedGemThatFiresAtOnceDoesNotGrowBack) {
+    // The bonus turns a plain gem into a striped one and clears it in the same phase.
+    int id = view.at({2, 6})->id;
+    Phase ph;
+    ph.made.push_back({2, 6, Special::LineH, 1, id});
+    ph.pop.push_back({2, 6, 1, Special::LineH, Special::None});
+    ph.beams.push_back({2, 6, Special::LineH});
+    view.play({ph}, nullptr);
+    for (int i = 0; i < 14; i++) view.update(1.0 / 64);
+    EXPECT_FALSE(view.byId(id));
+    EXPECT_FALSE(view.at({2, 6}));
+}
+
 TEST_F(ViewTest, ChainWords) {
     struct Case {
         int chain;

@@ -1,0 +1,76 @@
+// Shared set-up of the browser tests: the built page served from 127.0.0.1 by
+// glintara-serve, opened in Debian's Chromium through playwright-core.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+
+// Starts the server on a free port; resolves to { url, stop }.
+export function serve(folder = join(root, 'dist')) {
+  const bin = process.env.GLINTARA_SERVE || join(root, 'build', 'tools', 'serve', 'glintara-serve');
+  const child = spawn(bin, [folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    child.on('error', reject);
+    child.on('exit', (code) => reject(new Error(`glintara-serve ended with ${code}`)));
+    child.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (m) resolve({ url: m[0], stop: () => child.kill() });
+    });
+  });
+}
+
+// A fresh Chromium profile; every page opened in it has the given size and pixel ratio.
+export async function launch({ width = 1100, height = 800, dpr = 1 } = {}) {
+  const profile = mkdtempSync(join(tmpdir(), 'glintara-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    viewport: { width, height },
+    deviceScaleFactor: dpr,
+    args: [
+      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    ],
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Opens the page in debug mode and waits until the drop-in has settled.
+// `problems` collects console errors, page errors and policy violations,
+// all but pictures that are not there.
+export async function openBoard(chrome, url) {
+  const page = await chrome.context.newPage();
+  const problems = [];
+  page.on('console', (m) => {
+    if (m.type() !== 'error') return;
+    // Pictures are optional: until the art is built the board draws stand-in shapes.
+    const missingArt = m.text().startsWith('Failed to load resource') &&
+      /^\/art\/|\.(webp|png|svg|ico)$/.test(new URL(m.location().url).pathname);
+    if (!missingArt) problems.push(m.text());
+  });
+  page.on('pageerror', (e) => problems.push(String(e)));
+  await page.goto(url + '?debug');
+  await page.waitForFunction(() => window.m3 && !window.m3.busy, null, { timeout: 20000 });
+  return { page, problems };
+}
+
+// Page coordinates of a cell's centre.
+export function cellCentre(view, [r, c]) {
+  return { x: view.bx + (c + 0.5) * view.cs, y: view.by + (r + 0.5) * view.cs };
+}
+
+export async function settle(page) {
+  await page.waitForFunction(() => !window.m3.busy, null, { timeout: 20000 });
+}

@@ -1,0 +1,266 @@
+#include "canvas.h"
+
+#include <emscripten.h>
+
+namespace glintara::web {
+
+namespace {
+
+// Operation codes shared with the replay below.
+enum Op {
+    kSave, kRestore, kSetTransform, kTranslate, kScale, kRotate, kAlpha, kFillStyle, kFillGradient,
+    kStrokeStyle, kLineWidth, kLineJoin, kLineDash, kShadow, kFont, kTextAlign, kTextBaseline,
+    kLinear, kRadial, kConic, kStop, kBeginPath, kClosePath, kMoveTo, kLineTo, kRect, kRoundRect,
+    kArc, kEllipse, kFill, kStroke, kClip, kFillRect, kClearRect, kFillText, kStrokeText,
+    kDrawImage, kTarget, kNewCanvas, kFree, kString,
+};
+
+constexpr size_t kStringLimit = 4096; // distinct texts kept between frames
+
+} // namespace
+
+// clang-format off
+EM_JS(void, glintara_replay, (const double *buffer, int count), {
+    var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
+    var H = R.H, C = R.C, S = R.S, G = R.G;
+    var o = HEAPF64, i = buffer >> 3, end = i + count, x = null;
+    while (i < end) {
+        switch (o[i++]) {
+        case 0: x.save(); break;
+        case 1: x.restore(); break;
+        case 2: x.setTransform(o[i], o[i+1], o[i+2], o[i+3], o[i+4], o[i+5]); i += 6; break;
+        case 3: x.translate(o[i], o[i+1]); i += 2; break;
+        case 4: x.scale(o[i], o[i+1]); i += 2; break;
+        case 5: x.rotate(o[i++]); break;
+        case 6: x.globalAlpha = o[i++]; break;
+        case 7: x.fillStyle = S[o[i++]]; break;
+        case 8: x.fillStyle = G[o[i++]]; break;
+        case 9: x.strokeStyle = S[o[i++]]; break;
+        case 10: x.lineWidth = o[i++]; break;
+        case 11: x.lineJoin = S[o[i++]]; break;
+        case 12: { var n = o[i++], d = []; for (var k = 0; k < n; k++) d.push(o[i++]); x.setLineDash(d); break; }
+        case 13: x.shadowColor = S[o[i]]; x.shadowBlur = o[i+1]; x.shadowOffsetX = o[i+2]; x.shadowOffsetY = o[i+3]; i += 4; break;
+        case 14: x.font = S[o[i++]]; break;
+        case 15: x.textAlign = S[o[i++]]; break;
+        case 16: x.textBaseline = S[o[i++]]; break;
+        case 17: G[o[i]] = x.createLinearGradient(o[i+1], o[i+2], o[i+3], o[i+4]); i += 5; break;
+        case 18: G[o[i]] = x.createRadialGradient(o[i+1], o[i+2], o[i+3], o[i+4], o[i+5], o[i+6]); i += 7; break;
+        case 19: G[o[i]] = x.createConicGradient(o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 20: G[o[i+1]].addColorStop(o[i+2], S[o[i]]); i += 3; break;
+        case 21: x.beginPath(); break;
+        case 22: x.closePath(); break;
+        case 23: x.moveTo(o[i], o[i+1]); i += 2; break;
+        case 24: x.lineTo(o[i], o[i+1]); i += 2; break;
+        case 25: x.rect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 26: x.roundRect(o[i], o[i+1], Math.max(0, o[i+2]), Math.max(0, o[i+3]), Math.max(0, o[i+4])); i += 5; break;
+        case 27: x.arc(o[i], o[i+1], Math.max(0, o[i+2]), o[i+3], o[i+4], o[i+5] != 0); i += 6; break;
+        case 28: x.ellipse(o[i], o[i+1], Math.max(0, o[i+2]), Math.max(0, o[i+3]), o[i+4], o[i+5], o[i+6]); i += 7; break;
+        case 29: x.fill(); break;
+        case 30: x.stroke(); break;
+        case 31: x.clip(); break;
+        case 32: x.fillRect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 33: x.clearRect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 34: x.fillText(S[o[i]], o[i+1], o[i+2]); i += 3; break;
+        case 35: x.strokeText(S[o[i]], o[i+1], o[i+2]); i += 3; break;
+        case 36: { var img = H[o[i]]; if (img && img.width) x.drawImage(img, o[i+1], o[i+2], o[i+3], o[i+4]); i += 5; break; }
+        case 37: {
+            var h = o[i++];
+            if (!C[h] && H[h]) C[h] = H[h].getContext('2d');
+            x = C[h];
+            break;
+        }
+        case 38: { var c = document.createElement('canvas'); c.width = o[i+1]; c.height = o[i+2]; H[o[i]] = c; C[o[i]] = null; i += 3; break; }
+        case 39: H[o[i]] = null; C[o[i]] = null; i++; break;
+        case 40: S[o[i]] = UTF8ToString(o[i+1], o[i+2]); i += 3; break;
+        }
+    }
+    R.G = [];
+});
+
+EM_JS(void, glintara_image_load, (int handle, const char *path), {
+    var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
+    var img = new Image();
+    img.decoding = 'async';
+    img.src = UTF8ToString(path);
+    R.H[handle] = img;
+});
+
+EM_JS(int, glintara_image_ready, (int handle), {
+    var img = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
+    return img && img.complete && img.naturalWidth > 0 ? 1 : 0;
+});
+// clang-format on
+
+Recorder &Recorder::get() {
+    static Recorder recorder;
+    return recorder;
+}
+
+void Recorder::select(int target) {
+    if (target == target_) return;
+    target_ = target;
+    ops_.push_back(kTarget);
+    ops_.push_back(target);
+}
+
+void Recorder::op(int target, std::initializer_list<double> values) {
+    select(target);
+    ops_.insert(ops_.end(), values);
+}
+
+int Recorder::intern(std::string_view text) {
+    auto it = strings_.find(std::string(text));
+    if (it != strings_.end()) return it->second;
+    int id = static_cast<int>(strings_.size());
+    const std::string &kept = arena_.emplace_back(text);
+    strings_.emplace(kept, id);
+    ops_.insert(ops_.end(), {double(kString), double(id), double(reinterpret_cast<uintptr_t>(kept.data())),
+                             double(kept.size())});
+    return id;
+}
+
+void Recorder::raw(std::initializer_list<double> values) {
+    ops_.insert(ops_.end(), values);
+    target_ = -1; // the canvas may just have been made: select it again before drawing
+}
+
+void Recorder::opText(int target, double code, std::string_view text, std::initializer_list<double> values) {
+    select(target);
+    int id = intern(text);
+    ops_.push_back(code);
+    ops_.push_back(id);
+    ops_.insert(ops_.end(), values);
+}
+
+void Recorder::flush() {
+    if (!ops_.empty()) glintara_replay(ops_.data(), static_cast<int>(ops_.size()));
+    ops_.clear();
+    target_ = -1;
+    gradients_ = 0;
+    // Texts that change every frame (a growing word's font) would pile up: start over now and then.
+    if (strings_.size() > kStringLimit) {
+        strings_.clear();
+        arena_.clear();
+    }
+}
+
+namespace {
+Recorder &rec() { return Recorder::get(); }
+} // namespace
+
+void WebCanvas::save() { rec().op(target_, {kSave}); }
+void WebCanvas::restore() { rec().op(target_, {kRestore}); }
+void WebCanvas::setTransform(double a, double b, double c, double d, double e, double f) {
+    rec().op(target_, {kSetTransform, a, b, c, d, e, f});
+}
+void WebCanvas::translate(double x, double y) { rec().op(target_, {kTranslate, x, y}); }
+void WebCanvas::scale(double x, double y) { rec().op(target_, {kScale, x, y}); }
+void WebCanvas::rotate(double radians) { rec().op(target_, {kRotate, radians}); }
+void WebCanvas::globalAlpha(double a) { rec().op(target_, {kAlpha, a}); }
+void WebCanvas::fillStyle(std::string_view color) { rec().opText(target_, kFillStyle, color, {}); }
+void WebCanvas::fillGradient(int gradient) { rec().op(target_, {kFillGradient, double(gradient)}); }
+void WebCanvas::strokeStyle(std::string_view color) { rec().opText(target_, kStrokeStyle, color, {}); }
+void WebCanvas::lineWidth(double w) { rec().op(target_, {kLineWidth, w}); }
+void WebCanvas::lineJoin(std::string_view join) { rec().opText(target_, kLineJoin, join, {}); }
+void WebCanvas::lineDash(std::span<const double> segments) {
+    rec().op(target_, {kLineDash, double(segments.size())});
+    for (double s : segments) rec().op(target_, {s});
+}
+void WebCanvas::shadow(std::string_view color, double blur, double dx, double dy) {
+    rec().opText(target_, kShadow, color, {blur, dx, dy});
+}
+void WebCanvas::font(std::string_view font) { rec().opText(target_, kFont, font, {}); }
+void WebCanvas::textAlign(std::string_view align) { rec().opText(target_, kTextAlign, align, {}); }
+void WebCanvas::textBaseline(std::string_view baseline) { rec().opText(target_, kTextBaseline, baseline, {}); }
+int WebCanvas::linearGradient(double x0, double y0, double x1, double y1) {
+    int g = rec().newGradient();
+    rec().op(target_, {kLinear, double(g), x0, y0, x1, y1});
+    return g;
+}
+int WebCanvas::radialGradient(double x0, double y0, double r0, double x1, double y1, double r1) {
+    int g = rec().newGradient();
+    rec().op(target_, {kRadial, double(g), x0, y0, r0, x1, y1, r1});
+    return g;
+}
+int WebCanvas::conicGradient(double startAngle, double x, double y) {
+    int g = rec().newGradient();
+    rec().op(target_, {kConic, double(g), startAngle, x, y});
+    return g;
+}
+void WebCanvas::colorStop(int gradient, double at, std::string_view color) {
+    rec().opText(target_, kStop, color, {double(gradient), at});
+}
+void WebCanvas::beginPath() { rec().op(target_, {kBeginPath}); }
+void WebCanvas::closePath() { rec().op(target_, {kClosePath}); }
+void WebCanvas::moveTo(double x, double y) { rec().op(target_, {kMoveTo, x, y}); }
+void WebCanvas::lineTo(double x, double y) { rec().op(target_, {kLineTo, x, y}); }
+void WebCanvas::rect(double x, double y, double w, double h) { rec().op(target_, {kRect, x, y, w, h}); }
+void WebCanvas::roundRect(double x, double y, double w, double h, double radius) {
+    rec().op(target_, {kRoundRect, x, y, w, h, radius});
+}
+void WebCanvas::arc(double x, double y, double r, double a0, double a1, bool ccw) {
+    rec().op(target_, {kArc, x, y, r, a0, a1, ccw ? 1.0 : 0.0});
+}
+void WebCanvas::ellipse(double x, double y, double rx, double ry, double rotation, double a0, double a1) {
+    rec().op(target_, {kEllipse, x, y, rx, ry, rotation, a0, a1});
+}
+void WebCanvas::fill() { rec().op(target_, {kFill}); }
+void WebCanvas::stroke() { rec().op(target_, {kStroke}); }
+void WebCanvas::clip() { rec().op(target_, {kClip}); }
+void WebCanvas::fillRect(double x, double y, double w, double h) { rec().op(target_, {kFillRect, x, y, w, h}); }
+void WebCanvas::clearRect(double x, double y, double w, double h) { rec().op(target_, {kClearRect, x, y, w, h}); }
+void WebCanvas::fillText(std::string_view text, double x, double y) { rec().opText(target_, kFillText, text, {x, y}); }
+void WebCanvas::strokeText(std::string_view text, double x, double y) {
+    rec().opText(target_, kStrokeText, text, {x, y});
+}
+void WebCanvas::drawImage(const Image &image, double x, double y, double w, double h) {
+    rec().op(target_, {kDrawImage, double(image.handle()), x, y, w, h});
+}
+
+namespace {
+
+class WebOffscreen : public Offscreen {
+public:
+    WebOffscreen(int handle, int w, int h) : handle_(handle), w_(w), h_(h), ctx_(handle) {
+        rec().raw({kNewCanvas, double(handle_), double(w), double(h)});
+    }
+    ~WebOffscreen() override { rec().raw({kFree, double(handle_)}); }
+    Canvas &context() override { return ctx_; }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    bool ready() const override { return true; }
+    int handle() const override { return handle_; }
+
+private:
+    int handle_, w_, h_;
+    WebCanvas ctx_;
+};
+
+class WebImage : public Image {
+public:
+    WebImage(int handle, std::string_view path) : handle_(handle) {
+        glintara_image_load(handle, std::string(path).c_str());
+    }
+    ~WebImage() override { rec().raw({kFree, double(handle_)}); }
+    bool ready() const override {
+        if (!ready_) ready_ = glintara_image_ready(handle_) != 0; // once loaded, always loaded
+        return ready_;
+    }
+    int handle() const override { return handle_; }
+
+private:
+    int handle_;
+    mutable bool ready_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Offscreen> WebOffscreens::make(int width, int height) {
+    return std::make_unique<WebOffscreen>(rec().newHandle(), width, height);
+}
+
+std::shared_ptr<Image> WebImages::load(std::string_view path) {
+    return std::make_shared<WebImage>(rec().newHandle(), path);
+}
+
+} // namespace glintara::web

@@ -1,0 +1,13 @@
+#pragma once
+#include "ports/clock.h"
+
+namespace glintara::web {
+
+// Animation frames and timers of the browser.
+class WebClock : public Clock {
+public:
+    void frame(std::function<void(double nowMs)> callback) override;
+    void after(double ms, std::function<void()> callback) override;
+};
+
+} // namespace glintara::web

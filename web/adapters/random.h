@@ -1,0 +1,11 @@
+#pragma once
+#include "ports/random.h"
+
+namespace glintara::web {
+
+class WebRandom : public Random {
+public:
+    double next() override;
+};
+
+} // namespace glintara::web

@@ -1,0 +1,2 @@
+// Starts the module as soon as the page loads it.
+glintara();
