@@ -28,7 +28,10 @@ template <class T> json gridToJson(const Grid8<T> &grid) {
 
 bool isInt(const json &j, int64_t lo, int64_t hi) {
     if (!j.is_number_integer()) return false;
-    if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(hi);
+    if (j.is_number_unsigned()) {
+        const uint64_t v = j.get<uint64_t>();
+        return v <= static_cast<uint64_t>(hi) && (lo <= 0 || v >= static_cast<uint64_t>(lo));
+    }
     int64_t v = j.get<int64_t>();
     return v >= lo && v <= hi;
 }

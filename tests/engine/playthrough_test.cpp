@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "board.h"
+
+namespace glintara {
+namespace {
+
+// Every legal pair on the board, in reading order.
+std::vector<std::array<Pos, 2>> legalPairs(Board &b) {
+    std::vector<std::array<Pos, 2>> out;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            for (Pos n : {Pos{r, c + 1}, Pos{r + 1, c}})
+                if (b.canSwap({r, c}, n)) out.push_back({Pos{r, c}, n});
+    return out;
+}
+
+// Plays a level with moves chosen by `pick` (its own generator, not the
+// board's), sometimes a hammer blow, and the bonus when won; checks the
+// board after every action.
+struct Playthrough {
+    Board board;
+    std::vector<Phases> steps;
+    std::set<int> seen; // every id ever on the board
+
+    explicit Playthrough(const Level &lv) : board(lv) { noteIds(); }
+
+    void noteIds() {
+        for (auto &row : board.g)
+            for (const Cell &x : row)
+                if (!x.empty()) seen.insert(x.id);
+    }
+
+    void check(const Phases &phases, int nidBefore, int scoreBefore, int bonusPoints) {
+        int sum = 0;
+        std::set<int> onBoard;
+        for (const Phase &ph : phases) sum += ph.score;
+        ASSERT_EQ(board.score, scoreBefore + sum + bonusPoints);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                const Cell &x = board.g[r][c];
+                ASSERT_EQ(x.empty(), x.hole) << "cell " << r << "," << c << " left empty";
+                if (x.hole) continue;
+                ASSERT_TRUE(onBoard.insert(x.id).second) << "duplicate id " << x.id;
+                ASSERT_LT(x.id, board.nid);
+                // An id not seen before must be new, never a reused one.
+                if (!seen.count(x.id)) ASSERT_GE(x.id, nidBefore);
+            }
+        noteIds();
+    }
+
+    void play(uint32_t seed) {
+        Rng pick(seed);
+        while (board.moves > 0 && !board.won()) {
+            const int nid = board.nid, score = board.score;
+            Phases phases;
+            if (pick.nextInt(10) == 0) {
+                phases = board.smash(pick.nextInt(8), pick.nextInt(8));
+            } else {
+                auto pairs = legalPairs(board);
+                if (pairs.empty()) break; // a shuffle gave up
+                auto [a, b] = pairs[pick.nextInt(static_cast<int>(pairs.size()))];
+                phases = board.swap(a, b);
+                ASSERT_FALSE(phases.empty());
+            }
+            check(phases, nid, score, 0);
+            steps.push_back(std::move(phases));
+        }
+        if (board.won()) {
+            const int nid = board.nid, score = board.score;
+            const int converted = std::max(0, board.moves - 3) * 300;
+            Phases phases = board.bonus();
+            check(phases, nid, score, converted);
+            steps.push_back(std::move(phases));
+        }
+    }
+};
+
+TEST(Playthrough, BoardStaysSoundOverManyLevels) {
+    int won = 0;
+    for (int i = 0; i < 120; ++i) {
+        Level lv = makeLevel(1 + i * 7 % 150, static_cast<Audience>(i % 3), i);
+        Playthrough p(lv);
+        p.play(1000 + i);
+        if (HasFatalFailure()) return;
+        won += p.board.won();
+    }
+    EXPECT_GT(won, 0);
+}
+
+TEST(Playthrough, SameLevelAndMovesSameGame) {
+    for (int i = 0; i < 20; ++i) {
+        Level lv = makeLevel(10 + i * 13, static_cast<Audience>(i % 3), 5);
+        Playthrough a(lv), b(lv);
+        a.play(77 + i);
+        b.play(77 + i);
+        EXPECT_EQ(a.steps, b.steps);
+        EXPECT_EQ(a.board.rng.s, b.board.rng.s);
+        EXPECT_EQ(a.board.score, b.board.score);
+        EXPECT_EQ(a.board.goals, b.board.goals);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c) {
+                EXPECT_EQ(a.board.g[r][c].c, b.board.g[r][c].c);
+                EXPECT_EQ(a.board.g[r][c].id, b.board.g[r][c].id);
+                EXPECT_EQ(a.board.g[r][c].sp, b.board.g[r][c].sp);
+            }
+    }
+}
+
+} // namespace
+} // namespace glintara
