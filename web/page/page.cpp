@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "adapters/canvas.h"
 #include "adapters/clock.h"
@@ -33,6 +34,8 @@ struct Page {
     double W = 0, H = 0, dpr = 1;
     double last = -1;
     bool ended = false;
+    bool timing = false;         // debug: record the script time of frames that animate
+    std::vector<double> frameMs;
 
     void start() {
         look->board = std::string(config.board);
@@ -79,9 +82,12 @@ struct Page {
     void step(double now) {
         double dt = last < 0 ? 0 : std::min(0.05, (now - last) / 1000);
         last = now;
+        bool animating = play->busy();
+        double start = emscripten_get_now();
         canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
         play->frame(canvas, dt);
         Recorder::get().flush();
+        if (timing && animating) frameMs.push_back(emscripten_get_now() - start);
         clock.frame([this](double t) { step(t); });
     }
 };
@@ -136,8 +142,8 @@ EM_JS(void, glintara_page_init, (int debug), {
         bonus: function() { _glintara_debug_bonus(); },
         setMoves: function(n) { _glintara_debug_set_moves(n); },
         perf: {
-            start: function() { Module.glintaraPerf = []; },
-            stop: function() { var p = Module.glintaraPerf || []; Module.glintaraPerf = null; return p; }
+            start: function() { _glintara_debug_timing(1); },
+            stop: function() { var p = JSON.parse(UTF8ToString(_glintara_debug_frames())); _glintara_debug_timing(0); return p; }
         }
     };
 });
@@ -178,6 +184,18 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_bonus() {
 }
 
 EMSCRIPTEN_KEEPALIVE void glintara_debug_set_moves(int n) { page->play->setMoves(n); }
+
+EMSCRIPTEN_KEEPALIVE void glintara_debug_timing(int on) {
+    page->timing = on != 0;
+    page->frameMs.clear();
+}
+
+// Script times in ms of the animating frames since timing started.
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_frames() {
+    static std::string text;
+    text = nlohmann::json(page->frameMs).dump();
+    return text.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE const char *glintara_debug_state() {
     using glintara::web::cellJson;
