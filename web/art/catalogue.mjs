@@ -9,10 +9,10 @@ const GEM = 192; // cells reach 80 page pixels at twice the density; a little to
 const SCENE = 1024;
 const PROP_H = 256;
 
-// cwebp settings: crisp colour edges for pieces and props; the soft backdrops take lossy
-// alpha, which halves them without a visible change.
+// cwebp settings: crisp colour edges for pieces and props; the soft backdrops take a lower
+// colour quality. Alpha stays lossless: quantised alpha shows as bands in the backdrops' fades.
 const CRISP = ['-q', '90', '-sharp_yuv', '-alpha_q', '100'];
-const SOFT = ['-q', '75', '-alpha_q', '70'];
+const SOFT = ['-q', '75', '-alpha_q', '100'];
 
 export function catalogue() {
   const list = [];

@@ -49,10 +49,10 @@ const painters = {
     const rnd = random(11);
     const glow = d.radial(200, 200, 190, [[0, '#ff6fd0', 0.22], [0.6, '#7a3aff', 0.08], [1, '#7a3aff', 0]]);
     let s = `<rect width="${S}" height="${S}" fill="${glow}"/>`;
-    s += rays(200, 7, 60, '#ffd0f4', 0.05);
+    s += rays(200, 7, 60, '#ffd0f4', 0.04);
     s += dots(rnd, 26, { r0: 6, r1: 26, color: '#ff8fe0', a0: 0.04, a1: 0.12 });
     s += dots(rnd, 18, { r0: 4, r1: 18, color: '#7fb8ff', a0: 0.04, a1: 0.12 });
-    for (let i = 0; i < 16; i++) s += sparkle(rnd() * S, 60 + rnd() * 280, 3 + rnd() * 6, 0.2 + rnd() * 0.3);
+    for (let i = 0; i < 16; i++) s += sparkle(rnd() * S, 60 + rnd() * 280, 3 + rnd() * 6, 0.12 + rnd() * 0.22);
     s += hills(320, 14, 1.5, 0.4, mix(look.bg[1], '#000', 0.2), 0.5);
     return s;
   },

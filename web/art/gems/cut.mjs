@@ -7,7 +7,7 @@ const LIGHT = (() => { const x = -0.55, y = -0.83, l = Math.hypot(x, y); return 
 /** Facet colour for an outward normal: toward the light is lighter, away is deeper. */
 export function lit(t, n, gain = 1) {
   const v = (n[0] * LIGHT[0] + n[1] * LIGHT[1]) * gain;
-  return v > 0 ? mix(t.base, t.hi, Math.min(0.85, v * 0.72)) : mix(t.base, t.deep, Math.min(0.9, -v * 0.85));
+  return v > 0 ? mix(t.base, t.hi, Math.min(0.8, v * 0.6)) : mix(t.base, t.deep, Math.min(0.95, -v * 1.0));
 }
 
 const centroid = (p) => [p.reduce((s, q) => s + q[0], 0) / p.length, p.reduce((s, q) => s + q[1], 0) / p.length];
@@ -37,11 +37,11 @@ export function cutStone(color, outer, inner, { sparkle = [28, 24] } = {}) {
   }
   const [x0, y0] = c;
   const table = poly(inner);
-  const g = d.linear(x0 - 20, y0 - 22, x0 + 16, y0 + 20, [[0, t.light], [0.45, t.mid], [1, t.base]]);
+  const g = d.linear(x0 - 20, y0 - 22, x0 + 16, y0 + 20, [[0, t.light], [0.4, t.base], [1, t.shade]]);
   body += `<path d="${table}" fill="${g}"/>`;
   // A second, smaller table reflection gives the stone depth.
   const inner2 = scaleAbout(inner, c, 0.62, 2);
-  body += `<path d="${poly(inner2)}" fill="${t.base}" opacity="0.35"/>`;
+  body += `<path d="${poly(inner2)}" fill="${t.mid}" opacity="0.45"/>`;
   const edges = outer.map((p, i) => `M${f(p[0])} ${f(p[1])}L${f(inner[i][0])} ${f(inner[i][1])}`).join('');
   body += `<path d="${edges}${table}" fill="none" stroke="#fff" stroke-opacity="0.3" stroke-width="0.8" stroke-linejoin="round"/>`;
   body += `<path d="${out}" fill="none" stroke="${t.line}" stroke-width="3.4" stroke-linejoin="round"/>`;

@@ -10,7 +10,7 @@ function heart(n) {
     const a = Math.PI / 2 + (i * 2 * Math.PI) / n; // start at the bottom tip, run clockwise on screen
     const x = 16 * Math.sin(a) ** 3;
     const y = 13 * Math.cos(a) - 5 * Math.cos(2 * a) - 2 * Math.cos(3 * a) - Math.cos(4 * a);
-    p.push([50 + x * 2.6, 50 - y * 2.6 - 3]);
+    p.push([50 + x * 2.75, 50 - y * 2.75 - 3]);
   }
   return p;
 }
@@ -22,8 +22,8 @@ const cutCorners = (p, k) => p.flatMap((q, i) => {
 });
 
 const outlines = [
-  () => cutCorners([[9, 9], [91, 9], [91, 89], [9, 89]], 0.2),
-  () => ring(50, 49, 43, 16, -Math.PI / 2 + Math.PI / 16),
+  () => cutCorners([[7, 7], [93, 7], [93, 91], [7, 91]], 0.2),
+  () => ring(50, 49, 45, 16, -Math.PI / 2 + Math.PI / 16),
   () => cutCorners([[50, 2], [98, 90], [2, 90]], 0.1),
   () => cutCorners([[50, 4], [92, 49], [50, 94], [8, 49]], 0.08),
   () => heart(20),
