@@ -2,18 +2,14 @@
 
 #include "host_names.h"
 
-#ifndef GLINTARA_SITE_ORIGIN
-#define GLINTARA_SITE_ORIGIN "https://nimbra.example"
-#endif
-#ifndef GLINTARA_SERVICE_ORIGIN
-#define GLINTARA_SERVICE_ORIGIN "https://games.nimbra.example"
-#endif
+// GLINTARA_VERSION, GLINTARA_SITE_ORIGIN and GLINTARA_SERVICE_ORIGIN are build
+// settings (src/CMakeLists.txt).
 
 namespace glintara {
 
 HostConfig make_config() {
   HostConfig c;
-  c.identity = {"com.nimbra.glintara", "glintara", "0.3.3", "glintara - a nimbra game", "nimbra"};
+  c.identity = {"com.nimbra.glintara", "glintara", GLINTARA_VERSION, "glintara - a nimbra game", "nimbra"};
   c.window.label = "main";
   c.window.title = "glintara";
   c.window.width = 1100;

@@ -152,6 +152,9 @@ WebKitWebContext* make_context(const std::string& id) {
 }  // namespace
 
 bool run_shell(const ShellSetup& setup, std::string& error) {
+  // The window's class and Wayland app id: desktops match it to the desktop entry.
+  g_set_prgname(setup.config.identity.id.c_str());
+  g_set_application_name(setup.config.identity.product_name.c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     error = "cannot open the display";
     return false;
