@@ -86,6 +86,7 @@ public:
 
 private:
     void fill();
+    bool anyRun() const;
     bool lineThrough(Pos p) const;
     bool trial(Pos a, Pos b, bool standing);
     bool swappable(Pos a, Pos b) const;

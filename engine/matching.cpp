@@ -4,19 +4,43 @@
 
 namespace glintara {
 
+namespace {
+
+// Colours as the line scans read them: holes read -9, empty cells -1.
+Grid8<int> colourGrid(const Board &b) {
+    Grid8<int> k;
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c) k[r][c] = b.g[r][c].hole ? -9 : b.g[r][c].c;
+    return k;
+}
+
+} // namespace
+
 RunList Board::runs() const {
+    const Grid8<int> k = colourGrid(*this);
     RunList out;
     for (int vertical = 0; vertical < 2; ++vertical)
         for (int line = 0; line < kSide; ++line)
             for (int i = 0; i < kSide;) {
-                auto at = [&](int j) { return vertical ? cl(j, line) : cl(line, j); };
-                int k = at(i), e = i + 1;
-                while (k >= 0 && e < kSide && at(e) == k) ++e;
-                if (k >= 0 && e - i >= 3)
+                auto at = [&](int j) { return vertical ? k[j][line] : k[line][j]; };
+                const int colour = at(i);
+                int e = i + 1;
+                while (colour >= 0 && e < kSide && at(e) == colour) ++e;
+                if (colour >= 0 && e - i >= 3)
                     out.items[out.count++] = Run{vertical ? Pos{i, line} : Pos{line, i}, e - i, vertical != 0};
                 i = e;
             }
     return out;
+}
+
+bool Board::anyRun() const {
+    const Grid8<int> k = colourGrid(*this);
+    for (int a = 0; a < kSide; ++a)
+        for (int b = 0; b + 2 < kSide; ++b) {
+            if (k[a][b] >= 0 && k[a][b] == k[a][b + 1] && k[a][b] == k[a][b + 2]) return true;
+            if (k[b][a] >= 0 && k[b][a] == k[b + 1][a] && k[b][a] == k[b + 2][a]) return true;
+        }
+    return false;
 }
 
 void Board::swapRaw(Pos a, Pos b) {
@@ -60,11 +84,11 @@ bool Board::trial(Pos a, Pos b, bool standing) {
 }
 
 bool Board::canSwap(Pos a, Pos b) {
-    return swappable(a, b) && trial(a, b, !runs().empty());
+    return swappable(a, b) && trial(a, b, anyRun());
 }
 
 std::optional<std::array<Pos, 2>> Board::hint() {
-    bool standing = !runs().empty();
+    const bool standing = anyRun();
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c)
             for (Pos n : {Pos{r, c + 1}, Pos{r + 1, c}}) {
@@ -80,7 +104,7 @@ void Board::shuffle(int depth) {
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c)
             if (in(r, c) && !g[r][c].lock && !g[r][c].empty()) movable[count++] = {r, c};
-    auto settled = [&] { return runs().empty() && hasMove(); };
+    auto settled = [&] { return !anyRun() && hasMove(); };
 
     struct Piece { int c; Special sp; int id; };
     std::array<Piece, 64> pieces;

@@ -46,7 +46,7 @@ struct Playthrough {
                 ASSERT_TRUE(onBoard.insert(x.id).second) << "duplicate id " << x.id;
                 ASSERT_LT(x.id, board.nid);
                 // An id not seen before must be new, never a reused one.
-                if (!seen.count(x.id)) ASSERT_GE(x.id, nidBefore);
+                if (!seen.count(x.id)) { ASSERT_GE(x.id, nidBefore); }
             }
         noteIds();
     }

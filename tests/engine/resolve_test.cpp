@@ -194,13 +194,16 @@ TEST(Combo, RainbowOrbConvertsThePartnersColour) {
         const Phase &ph = out.at(0);
         ASSERT_EQ(static_cast<int>(ph.made.size()), ofColour);
         for (const auto &m : ph.made) {
-            if (partner == Special::Bomb) EXPECT_EQ(m.sp, Special::Bomb);
-            else EXPECT_TRUE(m.sp == Special::LineH || m.sp == Special::LineV);
+            if (partner == Special::Bomb) {
+                EXPECT_EQ(m.sp, Special::Bomb);
+            } else {
+                EXPECT_TRUE(m.sp == Special::LineH || m.sp == Special::LineV);
+            }
             EXPECT_EQ(m.color, k);
         }
         // The swapped pieces are removed plain and fire nothing of their own.
         for (const auto &p : ph.pop)
-            if ((p.r == 3 && p.c == 3) || (p.r == 3 && p.c == 4)) EXPECT_EQ(p.sp, Special::None);
+            if ((p.r == 3 && p.c == 3) || (p.r == 3 && p.c == 4)) { EXPECT_EQ(p.sp, Special::None); }
         for (const auto &beam : ph.beams) EXPECT_FALSE(beam.r == 3 && (beam.c == 3 || beam.c == 4));
         EXPECT_GE(ph.beams.size(), static_cast<size_t>(ofColour - 1));
     }
