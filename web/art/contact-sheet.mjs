@@ -13,7 +13,7 @@ const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = join(HERE, '..', '..');
 const DIST = process.env.DIST || join(ROOT, 'dist');
 const WORK = process.env.ART_WORK || join(ROOT, 'build-art');
-const W = 1640;
+const W = 1360;
 const FONT = 'font-family="DejaVu Sans, sans-serif"';
 
 // librsvg only reads pictures next to or below the sheet, so the served files are copied in.
@@ -28,11 +28,33 @@ const gradient = ([a, b]) => { const id = `g${gid++}`; defs += `<linearGradient 
 const label = (x, yy, text, size = 20, color = '#fff') => `<text x="${x}" y="${yy}" ${FONT} font-size="${size}" font-weight="bold" fill="${color}">${text}</text>`;
 const img = (href, x, yy, w, h, extra = '') => `<image href="${href}" x="${x}" y="${yy}" width="${w}" height="${h}"${extra}/>`;
 
-// Looks: backdrop as the board view places it, the board, big and small gems.
+/**
+ * A W by H window as the board view draws it: background gradient, backdrop placed by
+ * its rule, the white frame, the board and its cells, and a board full of the look's gems.
+ */
+function boardMock(look, x, yy, scale, W = 1100, H = 800) {
+  const A = Math.min(W - 36, H - 218 - 24, 640), cs = A / 8, bx = (W - A) / 2, by = 134 + (H - 218 - A) / 2;
+  const D = Math.max(W, 0.62 * H);
+  let s = `<svg x="${x}" y="${yy}" width="${W * scale}" height="${H * scale}" viewBox="0 0 ${W} ${H}" overflow="hidden">`;
+  s += `<rect width="${W}" height="${H}" fill="${gradient(look.bg)}"/>` + img(`png/art/${look.id}/scene.png`, (W - D) / 2, 0.3 * H - 0.6 * D, D, D);
+  s += `<rect x="${bx - 9}" y="${by - 9}" width="${A + 18}" height="${A + 18}" rx="14" fill="#ffffffd9"/><rect x="${bx - 5}" y="${by - 5}" width="${A + 10}" height="${A + 10}" rx="11" fill="${look.board}"/>`;
+  const n = look.colors.length;
+  for (let r = 0; r < 8; r++) {
+    for (let c = 0; c < 8; c++) {
+      const X = bx + c * cs, Y = by + r * cs;
+      s += `<rect x="${X + 2}" y="${Y + 2}" width="${cs - 4}" height="${cs - 4}" rx="8" fill="#fff" opacity="${(r + c) % 2 ? 0.13 : 0.05}"/>`;
+      const k = (r * 5 + c * 3 + ((r * c) >> 1)) % n;
+      const S = cs * 0.86;
+      s += img(`png/art/${look.id}/t${k}.png`, X + (cs - S) / 2, Y + (cs - S) / 2, S, S);
+    }
+  }
+  return s + '</svg>';
+}
+
+// Looks: the gems large and at a small cell's size, then the look's board as the game shows it.
 for (const look of looks) {
-  const H = 250;
+  const H = 290;
   body += `<rect x="0" y="${y}" width="${W}" height="${H}" fill="${gradient(look.bg)}"/>`;
-  body += `<svg x="0" y="${y}" width="${W}" height="${H}" overflow="hidden">${img(`png/art/${look.id}/scene.png`, (W - W) / 2, 0.3 * H - 0.6 * W, W, W)}</svg>`;
   const n = look.colors.length;
   body += `<rect x="20" y="${y + 40}" width="${n * 124 + 16}" height="196" rx="16" fill="${look.board}" stroke="#ffffffd9" stroke-width="6"/>`;
   look.colors.forEach((c, i) => {
@@ -41,6 +63,8 @@ for (const look of looks) {
     body += `<rect x="${100 + i * 124}" y="${y + 190}" width="20" height="20" rx="4" fill="${c}" stroke="#fff" stroke-width="2"/>`;
   });
   body += label(20, y + 28, look.id);
+  body += boardMock(look, 820, y + 10, 0.335);
+  body += boardMock(look, 1210, y + 10, 0.335, 400, 800);
   y += H;
 }
 

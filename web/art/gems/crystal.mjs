@@ -81,14 +81,14 @@ export function crystal(i, color) {
   // The thick stroke behind the faces becomes the outline of the whole form.
   body += `<path d="${all}" fill="${t.line}" stroke="${t.line}" stroke-width="6.5" stroke-linejoin="round"/>`;
   faces.forEach((q, k) => {
-    const c = lit(t, q.n, 1.1);
+    const c = lit(t, q.n, 1.35);
     const [x0, y0] = q.p[0];
     const g = d.linear(x0 - 10, y0 - 25, x0 + 10, y0 + 35, [[0, mix(c, '#ffffff', 0.12)], [1, c]]);
     body += `<path d="${paths[k]}" fill="${g}"/>`;
   });
   body += `<path d="${all}" fill="none" stroke="#fff" stroke-opacity="0.38" stroke-width="0.9" stroke-linejoin="round"/>`;
   // An inner glow: crystals carry light inside them.
-  const glow = d.radial(46, 44, 30, [[0, '#ffffff', 0.28], [1, '#ffffff', 0]]);
+  const glow = d.radial(46, 44, 30, [[0, '#ffffff', 0.2], [1, '#ffffff', 0]]);
   body += `<path d="${all}" fill="${glow}"/>`;
   body += glint(33, 26, 9, 0.95) + glint(64, 70, 5, 0.7);
   return doc(100, 100, d, body);

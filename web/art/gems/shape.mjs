@@ -8,8 +8,8 @@ const circle = (r) => `M${50 - r} 50A${r} ${r} 0 1 0 ${50 + r} 50A${r} ${r} 0 1 
 const outlines = [
   () => heart,
   () => roundPoly([[11, 11], [89, 11], [89, 89], [11, 89]], 15),
-  () => roundPoly([[50, 7], [94, 88], [6, 88]], 13),
-  () => roundPoly(ring(50, 53, 46, 5, -Math.PI / 2, 21), 5),
+  () => roundPoly([[50, 4], [97, 90], [3, 90]], 13),
+  () => roundPoly(ring(50, 53, 49, 5, -Math.PI / 2, 24), 6),
   () => circle(41),
 ];
 
