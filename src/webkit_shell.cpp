@@ -149,12 +149,25 @@ WebKitWebContext* make_context(const std::string& id) {
   return context;
 }
 
+// Without a GPU render node (virtual and remote displays) WebKit's DMA-BUF
+// renderer leaves the window empty; its shared-memory path paints everywhere.
+void avoid_dmabuf_without_gpu() {
+  bool render_node = false;
+  if (GDir* dri = g_dir_open("/dev/dri", 0, nullptr)) {
+    while (const char* name = g_dir_read_name(dri))
+      if (g_str_has_prefix(name, "renderD")) render_node = true;
+    g_dir_close(dri);
+  }
+  if (!render_node) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
+}
+
 }  // namespace
 
 bool run_shell(const ShellSetup& setup, std::string& error) {
   // The window's class and Wayland app id: desktops match it to the desktop entry.
   g_set_prgname(setup.config.identity.id.c_str());
   g_set_application_name(setup.config.identity.product_name.c_str());
+  avoid_dmabuf_without_gpu();
   if (!gtk_init_check(nullptr, nullptr)) {
     error = "cannot open the display";
     return false;

@@ -158,9 +158,9 @@ size_t colours(const std::string& png) {
   return seen.size();
 }
 
-TEST_F(WindowTest, TheGameMapRenders) {
+TEST_F(WindowTest, TheGamePaintsTheWindow) {
   if (!fs::exists(fs::path(GLINTARA_DIST) / "index.html")) GTEST_SKIP() << "the page is not built into dist/";
-  const std::string shot = GLINTARA_SHOT_DIR "/map.png";
+  const std::string shot = GLINTARA_SHOT_DIR "/game.png";
   Window w = open(GLINTARA_PROBE_GAME, "return document.querySelectorAll('canvas').length;", 3000, shot);
   ASSERT_EQ(w.status, 0) << w.err;
   EXPECT_GE(w.report["result"].get<int>(), 1);
