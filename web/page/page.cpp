@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "adapters/audio.h"
 #include "adapters/canvas.h"
 #include "adapters/clock.h"
 #include "adapters/random.h"
 #include "config/game_config.h"
 #include "config/level_for.h"
 #include "play/level_play.h"
+#include "sound/synth.h"
 
 namespace glintara::web {
 namespace {
@@ -22,6 +24,10 @@ namespace {
 constexpr double kTop = 134, kBottom = 84; // room the HUD will take
 
 struct Page {
+    explicit Page(bool debug) : audio(debug) {}
+
+    WebAudio audio; // first: the synth plays through it
+    Synth synth{audio};
     GameConfig config = *withLook(gameConfig(), "jewel");
     WebOffscreens offscreens;
     WebImages images;
@@ -38,6 +44,8 @@ struct Page {
     std::vector<double> frameMs;
 
     void start() {
+        synth.wire();
+        audio.publishPlayer([this](std::string_view name, double arg) { synth.play(name, arg); });
         look->board = std::string(config.board);
         scene = images.load(artFolder(config) + "scene.webp");
         startLevel();
@@ -47,6 +55,7 @@ struct Page {
     PlayHooks hooks() {
         PlayHooks h;
         h.changed = [this] { changed(); };
+        h.sound = [this](std::string_view name, std::optional<double> n) { synth.play(name, n.value_or(0)); };
         h.colors.assign(config.colors.begin(), config.colors.end());
         h.bg = {std::string(config.bg[0]), std::string(config.bg[1])};
         h.art = [this](std::string_view path) {
@@ -231,8 +240,9 @@ EMSCRIPTEN_KEEPALIVE const char *glintara_debug_state() {
 } // extern "C"
 
 int main() {
-    page = new glintara::web::Page();
+    bool debug = glintara::web::glintara_debug_flag() != 0;
+    page = new glintara::web::Page(debug);
     page->start();
-    glintara::web::glintara_page_init(glintara::web::glintara_debug_flag());
+    glintara::web::glintara_page_init(debug);
     return 0;
 }
