@@ -1,0 +1,82 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config/game_config.h"
+#include "ports/canvas.h"
+#include "ports/images.h"
+#include "save/save_record.h"
+
+namespace glintara {
+
+// The level map: the home screen's rising trail of level nodes. The shell owns
+// one MapState for the whole page, routes the canvas pointer and wheel to it
+// while the map shows, and draws it from the main loop when `mapDue` says so.
+// Pixels are page pixels; times are the page clock in ms.
+
+// A press on the map, kept until its release.
+struct MapDrag {
+    double x = 0, y = 0; // where the press was
+    double offset = 0;   // scroll offset at the press
+    double atMs = 0;     // time of the press
+};
+
+struct MapState {
+    double offset = 0; // 0 or more; larger shows higher levels
+    double fling = 0;  // pixels per second, added to the offset while it decays
+    std::optional<MapDrag> drag;
+    double drawnAtMs = 0;    // last drawing, for the redraw throttle
+    double drawnOffset = -1; // offset of the last drawing; -1 so the first frame draws
+};
+
+// Canvas size in page pixels and the player's highest unlocked level.
+struct MapView {
+    double W = 0, H = 0;
+    int top = 1;
+};
+
+// Prop pictures by name, loaded once at start and shared by every level.
+using MapProps = std::map<std::string, std::shared_ptr<Image>, std::less<>>;
+
+// Starts loading every world's props from "./art/map/<name>.webp", each name once.
+MapProps loadMapProps(Images &images, const GameConfig &config);
+
+// Scrolling. Every change of the offset is clamped to 0 .. (top + 24) * 92.
+void clampScroll(MapState &map, int top);
+// Puts level e at 55 % of the screen height, unless the clamp moves it.
+void scrollToLevel(MapState &map, const MapView &view, int e);
+// The wheel's vertical delta in pixels; toward the user goes down to level 1.
+void mapWheel(MapState &map, const MapView &view, double deltaY);
+
+// Pointer. The shell calls `mapPress` only when no dialog is open.
+void mapPress(MapState &map, double x, double y, double nowMs);
+void mapMove(MapState &map, const MapView &view, double y);
+
+// What a release asks of the shell.
+struct MapTap {
+    enum Kind { None, Open, Nope };
+    Kind kind = None;
+    int level = 0; // the node hit, for Open and Nope
+};
+// Ends the drag: a fling when the pointer moved more than 8 pixels, else a tap.
+// Open: show level `level`'s card. Nope: play the sound "nope".
+MapTap mapRelease(MapState &map, const MapView &view, double x, double y, double nowMs);
+
+// Everything one drawing reads.
+struct MapScene {
+    const GameConfig &config; // worlds and the look's seed
+    const SaveRecord &save;   // top level and stars
+    const MapProps &props;
+    double W = 0, H = 0;
+};
+
+// The redraw throttle: true while the map moves, while a drag lasts, and
+// every 66 ms when still (which keeps the current node pulsing).
+bool mapDue(const MapState &map, double nowMs);
+// Advances the fling by the map's own time step, draws the whole canvas and
+// remembers the time and offset of this drawing.
+void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs);
+
+} // namespace glintara
