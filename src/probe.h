@@ -9,8 +9,9 @@ namespace glintara {
 // Reads GLINTARA_PROBE_* from the environment. Once the entry page has loaded
 // and GLINTARA_PROBE_WAIT_MS passed, runs GLINTARA_PROBE_SCRIPT (the body of
 // an async function) in the page, saves the window to GLINTARA_PROBE_SHOT (a
-// PNG) if set, prints one JSON line with the window's geometry, the script's
-// result and the page's first paint, and closes the window as a player would.
+// PNG) if set, prints one JSON line with the window's geometry and icons, the
+// script's result, the page's first paint and the memory of the program's
+// processes, and closes the window as a player would.
 void probe_attach(GtkWindow* window, WebKitWebView* view);
 
 }  // namespace glintara

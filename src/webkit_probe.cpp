@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,26 @@ double launch_epoch_ms() {
   return now_ms - age_ms;
 }
 
+// Proportional set size in kB of this process and all its descendants (the
+// web view's own processes), so shared libraries count once.
+long tree_pss_kb(pid_t root) {
+  std::vector<pid_t> tree{root};
+  for (size_t i = 0; i < tree.size(); ++i) {
+    std::ifstream children("/proc/" + std::to_string(tree[i]) + "/task/" + std::to_string(tree[i]) + "/children");
+    for (pid_t child; children >> child;) tree.push_back(child);
+  }
+  long total = 0;
+  for (pid_t pid : tree) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string key; rollup >> key;) {
+      long kb = 0;
+      if (key == "Pss:" && rollup >> kb) total += kb;
+      rollup.ignore(1 << 20, '\n');
+    }
+  }
+  return total;
+}
+
 void finish(Probe* probe) {
   GtkWidget* widget = GTK_WIDGET(probe->window);
   int x = 0, y = 0, w = 0, h = 0;
@@ -59,6 +80,10 @@ void finish(Probe* probe) {
   probe->report["screenWidth"] = screen.width;
   probe->report["screenHeight"] = screen.height;
   probe->report["title"] = gtk_window_get_title(probe->window);
+  GList* icons = gtk_window_get_icon_list(probe->window);
+  probe->report["icons"] = g_list_length(icons);
+  g_list_free(icons);
+  probe->report["pssKb"] = tree_pss_kb(getpid());
   probe->report["uri"] = webkit_web_view_get_uri(probe->view) ? webkit_web_view_get_uri(probe->view) : "";
 
   std::string shot = env("GLINTARA_PROBE_SHOT");
