@@ -3,3 +3,8 @@
 
 package: build
 	@cmake --build $(BUILD) --target glintara-deb
+
+# First frame, memory and size of the program beside headless Chromium.
+.PHONY: bench-host
+bench-host: build
+	@node tests/host/host_bench.mjs $(BUILD)
