@@ -27,6 +27,7 @@ public:
     virtual void strokeStyle(std::string_view color) = 0;
     virtual void lineWidth(double w) = 0;
     virtual void lineJoin(std::string_view join) = 0;
+    virtual void lineCap(std::string_view cap) = 0;
     virtual void lineDash(std::span<const double> segments) = 0;
     virtual void shadow(std::string_view color, double blur, double dx, double dy) = 0;
     virtual void font(std::string_view font) = 0;

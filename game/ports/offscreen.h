@@ -10,8 +10,6 @@ namespace glintara {
 class Offscreen : public Image {
 public:
     virtual Canvas &context() = 0;
-    virtual int width() const = 0;
-    virtual int height() const = 0;
 };
 
 class Offscreens {

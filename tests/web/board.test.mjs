@@ -87,6 +87,18 @@ test('a refused drag spends nothing and leaves the board as it was', async () =>
   await page.close();
 });
 
+test('the board is laid out again on every resize', async () => {
+  const { page, problems } = await openBoard(chrome, server.url);
+  await page.setViewportSize({ width: 1000, height: 900 });
+  await page.waitForFunction(() => window.m3.ses.view.W === 1000);
+  const v = (await page.evaluate(() => window.m3.ses)).view;
+  assert.deepEqual([v.cs, v.bx, v.by], [80, 180, 155]);
+  const size = await page.evaluate(() => [document.getElementById('game').width, document.getElementById('game').height]);
+  assert.deepEqual(size, [1000, 900]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('the board mid-cascade, saved as a picture', async () => {
   const { page, problems } = await openBoard(chrome, server.url);
   await page.evaluate(() => { window.m3.setMoves(12); window.m3.bonus(); });

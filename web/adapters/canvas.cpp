@@ -12,7 +12,7 @@ enum Op {
     kStrokeStyle, kLineWidth, kLineJoin, kLineDash, kShadow, kFont, kTextAlign, kTextBaseline,
     kLinear, kRadial, kConic, kStop, kBeginPath, kClosePath, kMoveTo, kLineTo, kRect, kRoundRect,
     kArc, kEllipse, kFill, kStroke, kClip, kFillRect, kClearRect, kFillText, kStrokeText,
-    kDrawImage, kTarget, kNewCanvas, kFree, kString,
+    kDrawImage, kTarget, kNewCanvas, kFree, kString, kLineCap,
 };
 
 constexpr size_t kStringLimit = 4096; // distinct texts kept between frames
@@ -72,6 +72,7 @@ EM_JS(void, glintara_replay, (const double *buffer, int count), {
         case 38: { var c = document.createElement('canvas'); c.width = o[i+1]; c.height = o[i+2]; H[o[i]] = c; C[o[i]] = null; i += 3; break; }
         case 39: H[o[i]] = null; C[o[i]] = null; i++; break;
         case 40: S[o[i]] = UTF8ToString(o[i+1], o[i+2]); i += 3; break;
+        case 41: x.lineCap = S[o[i++]]; break;
         }
     }
     R.G = [];
@@ -88,6 +89,11 @@ EM_JS(void, glintara_image_load, (int handle, const char *path), {
 EM_JS(int, glintara_image_ready, (int handle), {
     var img = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
     return img && img.complete && img.naturalWidth > 0 ? 1 : 0;
+});
+
+EM_JS(int, glintara_image_size, (int handle, int vertical), {
+    var img = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
+    return img ? (vertical ? img.naturalHeight : img.naturalWidth) : 0;
 });
 // clang-format on
 
@@ -162,6 +168,7 @@ void WebCanvas::fillGradient(int gradient) { rec().op(target_, {kFillGradient, d
 void WebCanvas::strokeStyle(std::string_view color) { rec().opText(target_, kStrokeStyle, color, {}); }
 void WebCanvas::lineWidth(double w) { rec().op(target_, {kLineWidth, w}); }
 void WebCanvas::lineJoin(std::string_view join) { rec().opText(target_, kLineJoin, join, {}); }
+void WebCanvas::lineCap(std::string_view cap) { rec().opText(target_, kLineCap, cap, {}); }
 void WebCanvas::lineDash(std::span<const double> segments) {
     rec().op(target_, {kLineDash, double(segments.size())});
     for (double s : segments) rec().op(target_, {s});
@@ -243,14 +250,21 @@ public:
     }
     ~WebImage() override { rec().raw({kFree, double(handle_)}); }
     bool ready() const override {
-        if (!ready_) ready_ = glintara_image_ready(handle_) != 0; // once loaded, always loaded
+        if (!ready_ && glintara_image_ready(handle_)) { // once loaded, always loaded
+            ready_ = true;
+            w_ = glintara_image_size(handle_, 0);
+            h_ = glintara_image_size(handle_, 1);
+        }
         return ready_;
     }
+    int width() const override { return ready() ? w_ : 0; }
+    int height() const override { return ready() ? h_ : 0; }
     int handle() const override { return handle_; }
 
 private:
     int handle_;
     mutable bool ready_ = false;
+    mutable int w_ = 0, h_ = 0;
 };
 
 } // namespace

@@ -57,6 +57,7 @@ public:
     void strokeStyle(std::string_view color) override;
     void lineWidth(double w) override;
     void lineJoin(std::string_view join) override;
+    void lineCap(std::string_view cap) override;
     void lineDash(std::span<const double> segments) override;
     void shadow(std::string_view color, double blur, double dx, double dy) override;
     void font(std::string_view font) override;

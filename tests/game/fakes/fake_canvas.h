@@ -42,6 +42,7 @@ public:
     void strokeStyle(std::string_view c) override { text("strokeStyle", c); }
     void lineWidth(double w) override { rec("lineWidth", {w}); }
     void lineJoin(std::string_view j) override { text("lineJoin", j); }
+    void lineCap(std::string_view c) override { text("lineCap", c); }
     void lineDash(std::span<const double> s) override { rec("lineDash", std::vector<double>(s.begin(), s.end())); }
     void shadow(std::string_view c, double blur, double dx, double dy) override {
         calls.push_back("shadow(" + std::string(c) + "," + join({blur, dx, dy}) + ")");
@@ -113,10 +114,13 @@ private:
 // A picture whose loading the test decides.
 class FakeImage : public Image {
 public:
-    explicit FakeImage(int id, bool ready = false) : id(id), isReady(ready) {}
+    explicit FakeImage(int id, bool ready = false, int w = 64, int h = 64) : id(id), isReady(ready), w(w), h(h) {}
     int id;
     bool isReady;
+    int w, h;
     bool ready() const override { return isReady; }
+    int width() const override { return isReady ? w : 0; }
+    int height() const override { return isReady ? h : 0; }
     int handle() const override { return id; }
 };
 
