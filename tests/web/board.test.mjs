@@ -87,6 +87,24 @@ test('a refused drag spends nothing and leaves the board as it was', async () =>
   await page.close();
 });
 
+test('a whole level played with the pointer ends, then starts again', async () => {
+  const { page, problems } = await openBoard(chrome, server.url);
+  const first = await page.evaluate(() => window.m3.ses);
+  let s = first;
+  for (let move = 0; move < 80 && !s.ended; move++) {
+    await drag(page, cellCentre(s.view, s.hint[0]), cellCentre(s.view, s.hint[1]));
+    await page.waitForFunction(() => window.m3.ses.turning || window.m3.busy || window.m3.ses.ended);
+    await settle(page);
+    s = await page.evaluate(() => window.m3.ses);
+  }
+  assert.ok(s.ended, 'the level ended');
+  assert.ok(s.won || s.moves === 0, `won ${s.won}, moves ${s.moves}`);
+  await page.waitForFunction(() => !window.m3.ses.ended, null, { timeout: 20000 });
+  assert.equal((await page.evaluate(() => window.m3.ses)).moves, first.moves);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('the board is laid out again on every resize', async () => {
   const { page, problems } = await openBoard(chrome, server.url);
   await page.setViewportSize({ width: 1000, height: 900 });
