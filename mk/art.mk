@@ -1,7 +1,8 @@
 # Pictures and fonts: drawn in web/art/, rendered into dist/ (docs/architecture.md, "Art").
-.PHONY: art contact-sheet
+.PHONY: art contact-sheet clean-art
 
 build: art
+clean: clean-art
 
 art: setup
 	@node web/art/build.mjs
@@ -9,3 +10,6 @@ art: setup
 # One PNG of every picture on its own background, for looking at the art as a whole.
 contact-sheet: art
 	@node web/art/contact-sheet.mjs
+
+clean-art:
+	rm -rf build-art

@@ -52,7 +52,7 @@ function pictureJobs() {
 function iconJobs() {
   const render = (src, size, out) => async () => {
     // The source is kept next to the render so an edited icon is noticed.
-    const stamp = join(WORK, 'icons', 'src', `${size}-${out.split('/').pop()}.svg`);
+    const stamp = join(WORK, 'stamps', `${size}-${out.split('/').pop()}.svg`);
     const changed = writeIfChanged(stamp, readFileSync(src, 'utf8'));
     if (!changed && existsSync(out)) return;
     mkdirSync(dirname(out), { recursive: true });
