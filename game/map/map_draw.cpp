@@ -1,0 +1,168 @@
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "level_map.h"
+#include "map_geometry.h"
+#include "map_motion.h"
+
+namespace glintara {
+namespace {
+
+constexpr double kTurn = 2 * std::numbers::pi;
+
+struct Node {
+    int e = 0;
+    double x = 0, y = 0;
+};
+
+void sky(Canvas &ctx, const World &world, double W, double H) {
+    int g = ctx.linearGradient(0, 0, 0, H);
+    ctx.colorStop(g, 0, world.sky[0]);
+    ctx.colorStop(g, 1, world.sky[1]);
+    ctx.fillGradient(g);
+    ctx.fillRect(0, 0, W, H);
+}
+
+// The scenery under one level: its ground patch, its prop and, where a world
+// begins, the world's name.
+void scenery(Canvas &ctx, const MapScene &scene, const Node &n) {
+    const World &world = scene.config.worlds[worldIndex(scene.config, n.e)];
+
+    ctx.globalAlpha(0.35);
+    ctx.fillStyle(world.ground);
+    ctx.beginPath();
+    ctx.ellipse(n.x, n.y + 12, 110, 26, 0, 0, kTurn);
+    ctx.fill();
+    ctx.globalAlpha(1);
+
+    if (!world.props.empty()) {
+        std::string_view name = world.props[(7 * n.e) % world.props.size()];
+        auto it = scene.props.find(name);
+        const Image *img = it == scene.props.end() ? nullptr : it->second.get();
+        if (img && img->ready() && img->height() > 0) {
+            double h = 70 + (n.e % 3) * 18;
+            double w = h * img->width() / img->height();
+            double side = 90 + (n.e % 4) * 18;
+            double cx = n.e % 2 ? n.x + side : n.x - side;
+            ctx.drawImage(*img, cx - w / 2, n.y + 20 - h, w, h);
+        }
+    }
+
+    if (n.e % 20 == 1) {
+        ctx.font("700 18px Fredoka, sans-serif");
+        ctx.textAlign("center");
+        ctx.textBaseline("middle");
+        ctx.fillStyle("rgba(255,255,255,.85)");
+        ctx.fillText(world.name, scene.W / 2, n.y + 62);
+    }
+}
+
+// A row of dots through the nodes.
+void trail(Canvas &ctx, const std::vector<Node> &nodes) {
+    static constexpr std::array<double, 2> kDots{2, 16};
+    ctx.beginPath();
+    ctx.moveTo(nodes.front().x, nodes.front().y);
+    for (size_t i = 1; i < nodes.size(); ++i) ctx.lineTo(nodes[i].x, nodes[i].y);
+    ctx.strokeStyle("rgba(255,255,255,.55)");
+    ctx.lineWidth(10);
+    ctx.lineCap("round");
+    ctx.lineDash(kDots);
+    ctx.stroke();
+    ctx.lineDash({});
+}
+
+void disc(Canvas &ctx, double x, double y, double r) {
+    ctx.beginPath();
+    ctx.arc(x, y, r, 0, kTurn);
+}
+
+// Ten corners, the first straight up.
+void starPath(Canvas &ctx, double x, double y) {
+    ctx.beginPath();
+    for (int i = 0; i < 10; ++i) {
+        double r = i % 2 ? 3.6 : 8;
+        double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+        double px = x + r * std::cos(a), py = y + r * std::sin(a);
+        if (i == 0) ctx.moveTo(px, py);
+        else ctx.lineTo(px, py);
+    }
+    ctx.closePath();
+}
+
+void stars(Canvas &ctx, const Node &n, double R, int lit) {
+    ctx.lineWidth(1.5);
+    for (int i = 0; i < 3; ++i) {
+        starPath(ctx, n.x + (i - 1) * 16, n.y + R + (i == 1 ? 0 : 4));
+        ctx.fillStyle(i < lit ? "#ffd23a" : "rgba(0,0,0,.35)");
+        ctx.strokeStyle(i < lit ? "#b8780a" : "rgba(255,255,255,.3)");
+        ctx.fill();
+        ctx.stroke();
+    }
+}
+
+void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
+    int top = scene.save.top;
+    bool unlocked = n.e <= top, current = n.e == top, tenth = n.e % 10 == 0;
+    double R = (current ? 30 + 2 * std::sin(4 * seconds) : 26) * (tenth ? 1.15 : 1);
+
+    ctx.fillStyle("rgba(0,0,0,.28)");
+    disc(ctx, n.x, n.y + 5, R);
+    ctx.fill();
+
+    std::array<std::string_view, 2> body = current             ? std::array<std::string_view, 2>{"#ffe27a", "#f39a1e"}
+                                           : !unlocked         ? std::array<std::string_view, 2>{"#8b93a7", "#4b5266"}
+                                           : tenth             ? std::array<std::string_view, 2>{"#ff8ad8", "#c2187a"}
+                                                               : std::array<std::string_view, 2>{"#7fd3ff", "#2a78d6"};
+    int g = ctx.linearGradient(n.x, n.y - R, n.x, n.y + R);
+    ctx.colorStop(g, 0, body[0]);
+    ctx.colorStop(g, 1, body[1]);
+    ctx.fillGradient(g);
+    disc(ctx, n.x, n.y, R);
+    ctx.fill();
+
+    ctx.strokeStyle("rgba(255,255,255,.85)");
+    ctx.lineWidth(3);
+    disc(ctx, n.x, n.y, R - 2);
+    ctx.stroke();
+
+    std::string number = std::to_string(n.e);
+    ctx.font(n.e > 99 ? "700 17px Fredoka, sans-serif" : "700 20px Fredoka, sans-serif");
+    ctx.lineWidth(4);
+    ctx.strokeStyle("rgba(0,0,0,.25)");
+    ctx.strokeText(number, n.x, n.y + 1);
+    ctx.fillStyle(unlocked ? "#fff" : "rgba(255,255,255,.7)");
+    ctx.fillText(number, n.x, n.y + 1);
+
+    if (unlocked && !current) stars(ctx, n, R, scene.save.levelStars(n.e));
+}
+
+} // namespace
+
+void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
+    int top = scene.save.top;
+    applyFling(map, top, mapDt(map, nowMs));
+    map.drawnAtMs = nowMs;
+    map.drawnOffset = map.offset;
+    if (scene.config.worlds.empty()) return;
+
+    LevelRange range = drawnRange(scene.H, map.offset);
+    std::vector<Node> nodes;
+    nodes.reserve(range.last - range.first + 1);
+    for (int e = range.first; e <= range.last; ++e)
+        nodes.push_back({e, nodeX(scene.W, e), nodeY(scene.H, map.offset, e)});
+
+    ctx.save();
+    sky(ctx, scene.config.worlds[worldIndex(scene.config, middleLevel(scene.H, map.offset))], scene.W, scene.H);
+    for (const Node &n : nodes) scenery(ctx, scene, n);
+    trail(ctx, nodes);
+    // Numbers are outlined with a round join so the thick outline has no spikes.
+    ctx.lineJoin("round");
+    ctx.textAlign("center");
+    ctx.textBaseline("middle");
+    for (const Node &n : nodes) node(ctx, scene, n, nowMs / 1000);
+    ctx.restore();
+}
+
+} // namespace glintara

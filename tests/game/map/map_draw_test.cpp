@@ -1,0 +1,231 @@
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/fakes/fake_canvas.h"
+#include "map/level_map.h"
+#include "map/map_geometry.h"
+
+namespace glintara {
+namespace {
+
+using fakes::FakeCanvas;
+using fakes::FakeImages;
+
+// The numbers inside a recorded call's parentheses.
+std::vector<double> args(const std::string &call) {
+    std::vector<double> out;
+    size_t at = call.find('(') + 1;
+    while (at < call.size() && call[at] != ')') {
+        size_t end = call.find_first_of(",)", at);
+        out.push_back(std::atof(call.substr(at, end - at).c_str()));
+        at = end + (call[end] == ',');
+    }
+    return out;
+}
+
+// A number as the fake canvas writes it.
+std::string g(double v) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%g", v);
+    return s;
+}
+
+struct MapDrawTest : ::testing::Test {
+    GameConfig config = *withLook(gameConfig(), "jewel"); // seed 11: levels 1 to 20 in the sixth world
+    SaveRecord save;
+    FakeImages images;
+    MapProps props = loadMapProps(images, config);
+    MapState map;
+    FakeCanvas canvas;
+    double W = 1100, H = 800;
+
+    void draw(double nowMs = 1000) { drawMap(canvas, map, MapScene{config, save, props, W, H}, nowMs); }
+    double x(int e) const { return nodeX(W, e); }
+    double y(int e) const { return nodeY(H, map.offset, e); }
+
+    // The body of level e: its gradient's span gives the radius, its first stop the colour.
+    struct Body {
+        double R = 0;
+        std::string top;
+    };
+    Body body(int e) const {
+        std::string prefix = "linearGradient(" + g(x(e)) + ",";
+        for (size_t i = 0; i + 1 < canvas.calls.size(); ++i) {
+            if (canvas.calls[i].rfind(prefix, 0) != 0) continue;
+            std::vector<double> a = args(canvas.calls[i]);
+            if (std::abs((a[1] + a[3]) / 2 - y(e)) > 0.01) continue;
+            const std::string &stop = canvas.calls[i + 1];
+            return {(a[3] - a[1]) / 2, stop.substr(stop.rfind(',') + 1, stop.size() - stop.rfind(',') - 2)};
+        }
+        return {};
+    }
+    // The last value given to `setter` before the call `call`.
+    std::string before(const std::string &call, const std::string &setter) const {
+        std::string last;
+        for (const std::string &c : canvas.calls) {
+            if (c == call) return last;
+            if (c.rfind(setter + "(", 0) == 0) last = c.substr(setter.size() + 1, c.size() - setter.size() - 2);
+        }
+        return "(no " + call + ")";
+    }
+};
+
+TEST_F(MapDrawTest, LoadsEachPropOnce) {
+    EXPECT_EQ(images.paths.size(), 36u); // treePine stands in two worlds
+    EXPECT_EQ(std::set<std::string>(images.paths.begin(), images.paths.end()).size(), 36u);
+    EXPECT_EQ(std::count(images.paths.begin(), images.paths.end(), "./art/map/treePine.webp"), 1);
+    EXPECT_EQ(props.size(), 36u);
+}
+
+TEST_F(MapDrawTest, SkyIsTheMiddleLevelsWorld) {
+    save.top = 100;
+    draw();
+    EXPECT_TRUE(canvas.has("linearGradient(0,0,0,800)"));
+    EXPECT_TRUE(canvas.has("colorStop(1,0,#1d2350)")); // Night Village
+    EXPECT_TRUE(canvas.has("colorStop(1,1,#4a4f9a)"));
+    EXPECT_TRUE(canvas.has("fillRect(0,0,1100,800)"));
+
+    canvas.calls.clear();
+    scrollToLevel(map, MapView{W, H, save.top}, 30);
+    FakeCanvas fresh;
+    drawMap(fresh, map, MapScene{config, save, props, W, H}, 2000);
+    EXPECT_TRUE(fresh.has("colorStop(1,0,#7fd6ff)")); // Green Meadow from level 21
+}
+
+TEST_F(MapDrawTest, NodeSizeAndColourByKind) {
+    save.top = 12;
+    scrollToLevel(map, MapView{W, H, save.top}, 12);
+    double pulseHigh = 1000 * std::numbers::pi / 8; // sin(4 s) = 1
+    draw(pulseHigh);
+    struct Case {
+        int e;
+        double R;
+        const char *top;
+    } cases[] = {
+        {12, 32, "#ffe27a"},          // current, at the top of its pulse
+        {5, 26, "#7fd3ff"},           // unlocked
+        {10, 26 * 1.15, "#ff8ad8"},   // unlocked tenth level: larger and pink
+        {13, 26, "#8b93a7"},          // locked
+        {20, 26 * 1.15, "#8b93a7"},   // locked tenth level: larger, still grey
+    };
+    for (const Case &c : cases) {
+        Body b = body(c.e);
+        EXPECT_NEAR(b.R, c.R, 1e-3) << c.e;
+        EXPECT_EQ(b.top, c.top) << c.e;
+    }
+}
+
+TEST_F(MapDrawTest, CurrentNodePulses) {
+    struct Case {
+        int top;
+        double sine, R;
+    } cases[] = {{12, 1, 32}, {12, -1, 28}, {20, 1, 36.8}, {20, -1, 32.2}};
+    for (const Case &c : cases) {
+        save.top = c.top;
+        scrollToLevel(map, MapView{W, H, save.top}, c.top);
+        canvas.calls.clear();
+        double s = std::asin(c.sine) / 4 + (c.sine < 0 ? std::numbers::pi / 2 : 0);
+        draw(1000 * s);
+        EXPECT_NEAR(body(c.top).R, c.R, 1e-3) << c.top << " " << c.sine;
+    }
+}
+
+TEST_F(MapDrawTest, NumbersShrinkFromLevelOneHundred) {
+    save.top = 100;
+    scrollToLevel(map, MapView{W, H, save.top}, 99);
+    draw();
+    std::string at99 = "fillText(99," + g(x(99)) + "," + g(y(99) + 1) + ")";
+    std::string at100 = "fillText(100," + g(x(100)) + "," + g(y(100) + 1) + ")";
+    std::string at101 = "fillText(101," + g(x(101)) + "," + g(y(101) + 1) + ")";
+    EXPECT_EQ(before(at99, "font"), "700 20px Fredoka, sans-serif");
+    EXPECT_EQ(before(at100, "font"), "700 17px Fredoka, sans-serif");
+    EXPECT_EQ(before(at99, "fillStyle"), "#fff");
+    EXPECT_EQ(before(at101, "fillStyle"), "rgba(255,255,255,.7)"); // locked
+    EXPECT_TRUE(canvas.has("strokeText(101," + g(x(101)) + "," + g(y(101) + 1) + ")"));
+}
+
+TEST_F(MapDrawTest, StarsUnderUnlockedLevelsButNotTheCurrentOne) {
+    save.top = 5;
+    save.stars = "3100";
+    draw();
+    // Level 1: three lit, level 2: one, levels 3 and 4 none; level 5 is current, 6 locked.
+    EXPECT_EQ(canvas.count("closePath"), 12);
+    EXPECT_EQ(canvas.count("fillStyle(#ffd23a)"), 4);
+    EXPECT_EQ(canvas.count("strokeStyle(#b8780a)"), 4);
+    EXPECT_EQ(canvas.count("fillStyle(rgba(0,0,0,.35))"), 8);
+    // The star's first corner points straight up, 8 above its centre; the middle star is 4 higher.
+    EXPECT_TRUE(canvas.has("moveTo(" + g(x(1) - 16) + "," + g(y(1) + 26 + 4 - 8) + ")"));
+    EXPECT_TRUE(canvas.has("moveTo(" + g(x(1)) + "," + g(y(1) + 26 - 8) + ")"));
+    EXPECT_TRUE(canvas.has("moveTo(" + g(x(1) + 16) + "," + g(y(1) + 26 + 4 - 8) + ")"));
+    EXPECT_FALSE(canvas.has("moveTo(" + g(x(5)) + "," + g(y(5) + 26 - 8) + ")"));
+}
+
+TEST_F(MapDrawTest, PropsStandBesideTheTrailOnceLoaded) {
+    draw();
+    EXPECT_EQ(canvas.count("drawImage"), 0); // nothing has loaded yet
+
+    for (auto &img : images.made) img->isReady = true;
+    auto picture = [&](std::string_view name) {
+        size_t i = std::find(images.paths.begin(), images.paths.end(), "./art/map/" + std::string(name) + ".webp") -
+                   images.paths.begin();
+        return images.made[i];
+    };
+    picture("moonFull")->w = 50; // half as wide as high
+    picture("moonFull")->h = 100;
+    canvas.calls.clear();
+    draw(2000);
+    // Level 3 (odd, right): Night Village prop 21 mod 6 = moonFull, 70 high, 144 out.
+    EXPECT_TRUE(canvas.has("drawImage(#" + std::to_string(picture("moonFull")->id) + "," + g(x(3) + 144 - 17.5) + "," +
+                           g(y(3) + 20 - 70) + ",35,70)"));
+    // Level 4 (even, left): prop 28 mod 6 = houseSmall2, 88 high, 90 out.
+    EXPECT_TRUE(canvas.has("drawImage(#" + std::to_string(picture("houseSmall2")->id) + "," + g(x(4) - 90 - 44) + "," +
+                           g(y(4) + 20 - 88) + ",88,88)"));
+    EXPECT_EQ(canvas.count("drawImage"), 16); // one per drawn level
+}
+
+TEST_F(MapDrawTest, WorldNamesUnderTheFirstLevelOfEachWorld) {
+    H = 2000; // tall enough to show levels 1 to 22
+    draw();
+    EXPECT_TRUE(canvas.has("fillText(Night Village,550," + g(y(1) + 62) + ")"));
+    EXPECT_TRUE(canvas.has("fillText(Green Meadow,550," + g(y(21) + 62) + ")"));
+    EXPECT_EQ(before("fillText(Green Meadow,550," + g(y(21) + 62) + ")", "font"), "700 18px Fredoka, sans-serif");
+    EXPECT_EQ(canvas.count("fillText(") - canvas.count("strokeText("), 2);
+}
+
+TEST_F(MapDrawTest, DrawsTwentyFiveLevelsAndADottedTrail) {
+    save.top = 300;
+    scrollToLevel(map, MapView{W, H, save.top}, 200);
+    draw();
+    LevelRange r = drawnRange(H, map.offset);
+    EXPECT_EQ(canvas.count("strokeText("), 25);
+    EXPECT_TRUE(canvas.has("strokeText(" + std::to_string(r.first) + "," + g(x(r.first)) + "," + g(y(r.first) + 1) + ")"));
+    EXPECT_TRUE(canvas.has("strokeText(" + std::to_string(r.last) + "," + g(x(r.last)) + "," + g(y(r.last) + 1) + ")"));
+    EXPECT_EQ(canvas.count("ellipse("), 25);
+    EXPECT_EQ(canvas.count("lineTo("), 24 + 9 * 3 * 25); // the trail, then three stars under every node
+    EXPECT_EQ(before("stroke()", "lineDash"), "2,16");
+    EXPECT_EQ(before("stroke()", "lineCap"), "round");
+    EXPECT_EQ(before("stroke()", "strokeStyle"), "rgba(255,255,255,.55)");
+    // The dashes are cleared before the rims are drawn.
+    EXPECT_EQ(canvas.count("lineDash()"), 1);
+    EXPECT_TRUE(canvas.calls.front() == "save()" && canvas.calls.back() == "restore()");
+}
+
+TEST_F(MapDrawTest, DrawingAdvancesTheFlingAndRemembersItself) {
+    save.top = 50;
+    map.offset = 1000;
+    map.fling = 240;
+    map.drawnAtMs = 900;
+    draw(1000);
+    EXPECT_NEAR(map.offset, 1024, 1e-9);
+    EXPECT_NEAR(map.fling, 240 * std::pow(0.04, 0.1), 1e-9);
+    EXPECT_EQ(map.drawnAtMs, 1000);
+    EXPECT_EQ(map.drawnOffset, map.offset);
+}
+
+} // namespace
+} // namespace glintara
