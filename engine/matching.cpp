@@ -19,17 +19,20 @@ Grid8<int> colourGrid(const Board &b) {
 RunList Board::runs() const {
     const Grid8<int> k = colourGrid(*this);
     RunList out;
-    for (int vertical = 0; vertical < 2; ++vertical)
-        for (int line = 0; line < kSide; ++line)
-            for (int i = 0; i < kSide;) {
-                auto at = [&](int j) { return vertical ? k[j][line] : k[line][j]; };
-                const int colour = at(i);
-                int e = i + 1;
-                while (colour >= 0 && e < kSide && at(e) == colour) ++e;
-                if (colour >= 0 && e - i >= 3)
-                    out.items[out.count++] = Run{vertical ? Pos{i, line} : Pos{line, i}, e - i, vertical != 0};
-                i = e;
-            }
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide;) {
+            int e = c + 1;
+            while (e < kSide && k[r][e] == k[r][c]) ++e;
+            if (k[r][c] >= 0 && e - c >= 3) out.items[out.count++] = Run{{r, c}, e - c, false};
+            c = e;
+        }
+    for (int c = 0; c < kSide; ++c)
+        for (int r = 0; r < kSide;) {
+            int e = r + 1;
+            while (e < kSide && k[e][c] == k[r][c]) ++e;
+            if (k[r][c] >= 0 && e - r >= 3) out.items[out.count++] = Run{{r, c}, e - r, true};
+            r = e;
+        }
     return out;
 }
 

@@ -153,8 +153,13 @@ void Board::gravity(Phase &phase) {
     for (int c = 0; c < kSide; ++c) {
         std::array<int, kSide> rows;
         int n = 0;
+        bool gap = false;
         for (int r = 0; r < kSide; ++r)
-            if (!g[r][c].hole) rows[n++] = r;
+            if (!g[r][c].hole) {
+                rows[n++] = r;
+                gap = gap || g[r][c].empty();
+            }
+        if (!gap) continue; // a full column neither falls nor refills
         int w = n - 1;
         for (int i = n - 1; i >= 0; --i) {
             Cell &x = g[rows[i]][c];
