@@ -54,6 +54,11 @@ void scenery(Canvas &ctx, const MapScene &scene, const Node &n) {
         ctx.font("700 18px Fredoka, sans-serif");
         ctx.textAlign("center");
         ctx.textBaseline("middle");
+        // Outlined like the level numbers: plain white vanishes into the pale skies.
+        ctx.lineWidth(4);
+        ctx.lineJoin("round");
+        ctx.strokeStyle("rgba(0,0,0,.25)");
+        ctx.strokeText(world.name, scene.W / 2, n.y + 62);
         ctx.fillStyle("rgba(255,255,255,.85)");
         ctx.fillText(world.name, scene.W / 2, n.y + 62);
     }

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -194,7 +195,12 @@ TEST_F(MapDrawTest, WorldNamesUnderTheFirstLevelOfEachWorld) {
     EXPECT_TRUE(canvas.has("fillText(Night Village,550," + g(y(1) + 62) + ")"));
     EXPECT_TRUE(canvas.has("fillText(Green Meadow,550," + g(y(21) + 62) + ")"));
     EXPECT_EQ(before("fillText(Green Meadow,550," + g(y(21) + 62) + ")", "font"), "700 18px Fredoka, sans-serif");
-    EXPECT_EQ(canvas.count("fillText(") - canvas.count("strokeText("), 2);
+    // Outlined so that they stay readable on the pale skies.
+    EXPECT_TRUE(canvas.has("strokeText(Green Meadow,550," + g(y(21) + 62) + ")"));
+    int names = static_cast<int>(std::count_if(canvas.calls.begin(), canvas.calls.end(), [](const std::string &c) {
+        return c.rfind("fillText(", 0) == 0 && std::isalpha(static_cast<unsigned char>(c[9]));
+    }));
+    EXPECT_EQ(names, 2);
 }
 
 TEST_F(MapDrawTest, DrawsTwentyFiveLevelsAndADottedTrail) {
@@ -202,7 +208,10 @@ TEST_F(MapDrawTest, DrawsTwentyFiveLevelsAndADottedTrail) {
     scrollToLevel(map, MapView{W, H, save.top}, 200);
     draw();
     LevelRange r = drawnRange(H, map.offset);
-    EXPECT_EQ(canvas.count("strokeText("), 25);
+    int numbers = static_cast<int>(std::count_if(canvas.calls.begin(), canvas.calls.end(), [](const std::string &c) {
+        return c.rfind("strokeText(", 0) == 0 && std::isdigit(static_cast<unsigned char>(c[11]));
+    }));
+    EXPECT_EQ(numbers, 25);
     EXPECT_TRUE(canvas.has("strokeText(" + std::to_string(r.first) + "," + g(x(r.first)) + "," + g(y(r.first) + 1) + ")"));
     EXPECT_TRUE(canvas.has("strokeText(" + std::to_string(r.last) + "," + g(x(r.last)) + "," + g(y(r.last) + 1) + ")"));
     EXPECT_EQ(canvas.count("ellipse("), 25);
