@@ -36,8 +36,6 @@ export const f = (v) => {
   return Object.is(r, -0) ? '0' : String(r);
 };
 
-export const pts = (list) => list.map(([x, y]) => `${f(x)},${f(y)}`).join(' ');
-
 /** Closed path through points. */
 export const poly = (list) => 'M' + list.map(([x, y]) => `${f(x)} ${f(y)}`).join('L') + 'Z';
 

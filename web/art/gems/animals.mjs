@@ -33,12 +33,10 @@ export const lion = creature((d, t, { part }) => {
 });
 
 export const turtle = creature((d, t, { part }) => {
-  const shell = 'M8 62C8 30 26 10 50 10C74 10 92 30 92 62Z';
   let s = '';
   for (const x of [20, 80]) s += partIn(d, mix(t.base, '#ffffff', 0.3), ellipse(x, 84, 11, 8), box(x, 84, 11, 8));
   s += part(roundPoly([[8, 62], [8, 38], [26, 10], [74, 10], [92, 38], [92, 62]], 22), [8, 10, 84, 52]);
   s += `<path d="M30 22L40 34L60 34L70 22M40 34L36 54M60 34L64 54M14 48L36 54L64 54L86 48" fill="none" stroke="${t.deep}" stroke-width="2.4" stroke-linejoin="round" stroke-linecap="round" opacity="0.6"/>`;
-  s += `<path d="${shell}" fill="none"/>`;
   const head = mix(t.base, '#f6ffb0', 0.35);
   s += partIn(d, head, ellipse(50, 66, 25, 22), box(50, 66, 25, 22), { gloss: true });
   s += eyes(50, 63, 11, 4.6) + cheeks(50, 73, 16, 4.5) + smile(50, 75, 5);
@@ -130,7 +128,7 @@ export const cow = creature((d, t, { part }) => {
   return s;
 });
 
-export const sheep = creature((d, t, { part, tone }) => {
+export const sheep = creature((d, t, { part }) => {
   let s = '';
   for (const k of [-1, 1]) s += partIn(d, '#e8c2ae', ellipse(50 + k * 36, 54, 12, 6.5), box(50 + k * 36, 54, 12, 6.5), { line: 2.4 });
   s += part(scallop(50, 50, 39, 11), box(50, 50, 47, 47));

@@ -1,5 +1,5 @@
 // Crystals: six raw crystal forms, built from flat faces lit by their slope.
-import { defs, doc, f, glint, mix, poly, shadow, tones } from '../svg.mjs';
+import { defs, doc, glint, mix, poly, shadow, tones } from '../svg.mjs';
 import { lit } from './cut.mjs';
 
 const unit = (x, y, k = 1) => { const l = Math.hypot(x, y) || 1; return [(x / l) * k, (y / l) * k]; };

@@ -1,6 +1,6 @@
 // Parts of the friendly faces: eyes, cheeks, noses and mouths, and the frame every creature
 // picture shares (its shadow and canvas).
-import { defs, doc, ellipse, f, groupShadow, mix, tones } from '../svg.mjs';
+import { defs, doc, ellipse, f, groupShadow, tones } from '../svg.mjs';
 import { glossy } from './gloss.mjs';
 
 const INK = '#2a1a2e';
@@ -10,7 +10,7 @@ export function creature(draw) {
   return (i, color) => {
     const d = defs();
     const t = tones(color);
-    const body = draw(d, t, { part: (path, box, opts) => glossy(d, t, path, box, opts), tone: tones });
+    const body = draw(d, t, { part: (path, box, opts) => glossy(d, t, path, box, opts) });
     return doc(100, 100, d, `<g filter="${groupShadow(d)}">${body}</g>`);
   };
 }
@@ -45,4 +45,3 @@ export const nose = (cx, cy, w, h, color = INK) =>
   `<ellipse cx="${f(cx - w * 0.3)}" cy="${f(cy - h * 0.25)}" rx="${f(w * 0.32)}" ry="${f(h * 0.16)}" fill="#fff" opacity="0.6"/>`;
 
 export const INK_COLOR = INK;
-export { mix };

@@ -1,5 +1,5 @@
 // Runes: coloured stones, each of its own outline and carved with its own glowing glyph.
-import { defs, doc, f, ring, roundPoly, shadow, smooth, tones, mix } from '../svg.mjs';
+import { defs, doc, ring, roundPoly, shadow, smooth, tones, mix } from '../svg.mjs';
 import { glossy } from './gloss.mjs';
 
 const stones = [

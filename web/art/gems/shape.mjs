@@ -1,16 +1,15 @@
 // Shapes: five bold, glossy shapes for young players: heart, square, triangle, star, circle.
-import { defs, doc, ring, roundPoly, shadow, glint, tones, f } from '../svg.mjs';
+import { circle, defs, doc, ring, roundPoly, shadow, glint, tones } from '../svg.mjs';
 import { glossy } from './gloss.mjs';
 
 const heart = 'M50 90C45 86 8 64 8 36C8 20 19 10 31 10C40 10 46 15 50 22C54 15 60 10 69 10C81 10 92 20 92 36C92 64 55 86 50 90Z';
-const circle = (r) => `M${50 - r} 50A${r} ${r} 0 1 0 ${50 + r} 50A${r} ${r} 0 1 0 ${50 - r} 50Z`;
 
 const outlines = [
   () => heart,
   () => roundPoly([[11, 11], [89, 11], [89, 89], [11, 89]], 15),
   () => roundPoly([[50, 4], [97, 90], [3, 90]], 13),
   () => roundPoly(ring(50, 53, 49, 5, -Math.PI / 2, 24), 6),
-  () => circle(41),
+  () => circle(50, 50, 41),
 ];
 
 export function shape(i, color) {
