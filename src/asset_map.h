@@ -23,8 +23,10 @@ struct AssetMap {
   size_t count = 0;
 };
 
-// The set built from the front-end at build time (a generated source file).
+// The sets built at build time (generated source files): the front-end's
+// files, and the program icon's PNG sizes ("glintara-<size>.png").
 AssetMap embedded_assets();
+AssetMap embedded_icons();
 
 const AssetEntry* find_asset(const AssetMap& map, std::string_view path);
 

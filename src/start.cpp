@@ -16,13 +16,7 @@ static int fail(const std::string& reason) {
   return 1;
 }
 
-static std::string asset_text(const AssetMap& assets, const char* path) {
-  std::string content;
-  if (const AssetEntry* e = find_asset(assets, path)) decompress_asset(assets, *e, content);
-  return content;
-}
-
-int start(const AssetMap& assets) {
+int start(const AssetMap& assets, const AssetMap& icons) {
   // 1. Configuration and the asset set.
   HostConfig config = make_config();
   if (std::string error = check_config(config); !error.empty()) return fail(error);
@@ -48,8 +42,8 @@ int start(const AssetMap& assets) {
     bridge_receive(*bridge, label, message, std::move(reply));
   };
   setup.page_scripts = {link_click_script()};
-  for (const char* icon : {"icon-192.png", "icon-512.png"})
-    if (std::string png = asset_text(assets, icon); !png.empty()) setup.icons.push_back(std::move(png));
+  for (size_t i = 0; i < icons.count; ++i)
+    if (std::string png; decompress_asset(icons, icons.entries[i], png)) setup.icons.push_back(std::move(png));
 
   std::string error;
   if (!run_shell(setup, error)) return fail(error);

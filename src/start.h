@@ -5,8 +5,9 @@
 
 namespace glintara {
 
-// Runs the program; the process exit status. A failed start writes
-// "glintara could not start" and the reason to standard error.
-int start(const AssetMap& assets);
+// Runs the program on the front-end's files and the program icon's PNGs; the
+// process exit status. A failed start writes "glintara could not start" and
+// the reason to standard error.
+int start(const AssetMap& assets, const AssetMap& icons);
 
 }  // namespace glintara

@@ -1,4 +1,4 @@
-// glintara-embed <folder> <out.cpp> <out.bin>
+// glintara-embed <folder> <out.cpp> <out.bin> <function>
 // Packs the folder into a blob and the source that indexes it. Runs on every
 // build; does nothing while the folder is unchanged, so the host only
 // recompiles when the front-end changed.
@@ -33,12 +33,13 @@ static void write_if_changed(const fs::path& file, const std::string& content) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: glintara-embed <folder> <out.cpp> <out.bin>\n";
+  if (argc != 5) {
+    std::cerr << "usage: glintara-embed <folder> <out.cpp> <out.bin> <function>\n";
     return 2;
   }
   try {
     fs::path dir = argv[1], source = argv[2], blob = argv[3];
+    std::string function = argv[4];
     fs::path stamp = source;
     stamp += ".stamp";
     std::string listing = glintara::embed::folder_listing(dir);
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
 
     glintara::embed::Pack pack = glintara::embed::pack_folder(dir, BROTLI_MAX_QUALITY);
     write_if_changed(blob, pack.blob);
-    write_if_changed(source, glintara::embed::index_source(pack, fs::absolute(blob).string()));
+    write_if_changed(source, glintara::embed::index_source(pack, fs::absolute(blob).string(), function));
     write_if_changed(stamp, listing);
   } catch (const std::exception& e) {
     std::cerr << "glintara-embed: " << e.what() << "\n";

@@ -24,8 +24,9 @@ struct Pack {
 // Every regular file under dir, recursively. A missing folder gives an empty pack.
 Pack pack_folder(const std::filesystem::path& dir, int quality);
 
-// The generated source: the table, and the blob pulled in from blob_file.
-std::string index_source(const Pack& pack, const std::string& blob_file);
+// The generated source: `AssetMap glintara::<function>()` over the table, and
+// the blob pulled in from blob_file.
+std::string index_source(const Pack& pack, const std::string& blob_file, const std::string& function);
 
 // What a change of the folder would change: each file's path, size and time.
 std::string folder_listing(const std::filesystem::path& dir);

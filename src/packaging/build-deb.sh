@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the desktop program: the executable, its desktop
 # entry and its icons in the standard places.
-# Usage: build-deb.sh <glintara executable> <dist folder> <version> <out folder>
+# Usage: build-deb.sh <glintara executable> <dist folder> <icons folder> <version> <out folder>
 set -euo pipefail
-exe=$1 dist=$2 version=$3 out=$4
+exe=$1 dist=$2 icon_dir=$3 version=$4 out=$5
 here=$(cd "$(dirname "$0")" && pwd)
 id=com.nimbra.glintara
 arch=$(dpkg --print-architecture)
@@ -15,10 +15,12 @@ icons=$root/usr/share/icons/hicolor
 
 install -D -m755 -s "$exe" "$root/usr/bin/glintara"
 install -D -m644 "$here/$id.desktop" "$root/usr/share/applications/$id.desktop"
-for size in 192 512; do
-  [ -f "$dist/icon-$size.png" ] && install -D -m644 "$dist/icon-$size.png" "$icons/${size}x$size/apps/$id.png"
+for png in "$icon_dir"/glintara-*.png; do
+  size=$(basename "$png" .png)
+  size=${size#glintara-}
+  install -D -m644 "$png" "$icons/${size}x$size/apps/$id.png"
 done
-[ -f "$dist/favicon.svg" ] && install -D -m644 "$dist/favicon.svg" "$icons/scalable/apps/$id.svg"
+install -D -m644 "$dist/icon-512.png" "$icons/512x512/apps/$id.png"
 
 # The libraries the executable links decide the dependencies.
 mkdir -p "$work/debian"

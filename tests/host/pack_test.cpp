@@ -95,7 +95,7 @@ TEST_F(Folder, EmptyFileAndOddNamesRoundTrip) {
   Pack pack = pack_folder(dir, 5);
   ASSERT_EQ(pack.files.size(), 2u);
   EXPECT_EQ(pack.files[0].raw_size, 0u);
-  const std::string source = index_source(pack, "/tmp/blob.bin");
+  const std::string source = index_source(pack, "/tmp/blob.bin", "embedded_assets");
   // The name reaches the generated source only as escaped bytes.
   EXPECT_EQ(source.find("with space"), std::string::npos);
   EXPECT_NE(source.find("with\\040space"), std::string::npos);

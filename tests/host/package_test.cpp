@@ -15,7 +15,7 @@ TEST(Package, InstallsTheProgramItsEntryAndIconsAndStarts) {
   if (!fs::exists(fs::path(GLINTARA_DIST) / "index.html")) GTEST_SKIP() << "the page is not built into dist/";
   fs::path out = fs::temp_directory_path() / ("glintara-deb-" + std::to_string(getpid()));
   testing::ProcessResult built =
-      testing::run_process({GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, "0.3.3", out.string()}, {}, 120);
+      testing::run_process({GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, GLINTARA_ICONS, "0.3.3", out.string()}, {}, 120);
   ASSERT_EQ(built.status, 0) << built.err;
   const std::string deb = built.out.substr(0, built.out.find('\n'));  // the script names what it built
   ASSERT_TRUE(fs::exists(deb)) << built.out;
@@ -24,7 +24,8 @@ TEST(Package, InstallsTheProgramItsEntryAndIconsAndStarts) {
   std::string listing = testing::run_process({"dpkg-deb", "-c", deb}, {}, 30).out;
   for (const char* path : {"./usr/bin/glintara", "./usr/share/applications/com.nimbra.glintara.desktop",
                            "./usr/share/icons/hicolor/512x512/apps/com.nimbra.glintara.png",
-                           "./usr/share/icons/hicolor/192x192/apps/com.nimbra.glintara.png"})
+                           "./usr/share/icons/hicolor/256x256/apps/com.nimbra.glintara.png",
+                           "./usr/share/icons/hicolor/16x16/apps/com.nimbra.glintara.png"})
     EXPECT_NE(listing.find(path), std::string::npos) << path << " missing from\n" << listing;
   EXPECT_NE(listing.find("root/root"), std::string::npos);
 

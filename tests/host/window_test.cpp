@@ -65,7 +65,7 @@ TEST_F(WindowTest, OpensCentredAtItsSizeOnTheEntryPage) {
   EXPECT_EQ(r["x"], (kScreenWidth - 1100) / 2);
   EXPECT_EQ(r["y"], (kScreenHeight - 800) / 2);
   EXPECT_EQ(r["title"], "glintara");  // not the page's own title
-  EXPECT_EQ(r["icons"], 1);           // the fixture's icon-192.png
+  EXPECT_EQ(r["icons"], 2);           // tests/host/fixture-icons
   EXPECT_EQ(r["result"], "fixture");
   EXPECT_EQ(r["uri"], std::string(host_names::kEntryUrl));
 }
