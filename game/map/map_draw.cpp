@@ -107,6 +107,9 @@ void stars(Canvas &ctx, const Node &n, double R, int lit) {
     }
 }
 
+// A node's body colours, top and bottom.
+using Body = std::array<std::string_view, 2>;
+
 void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
     int top = scene.save.top;
     bool unlocked = n.e <= top, current = n.e == top, tenth = n.e % 10 == 0;
@@ -116,10 +119,10 @@ void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
     disc(ctx, n.x, n.y + 5, R);
     ctx.fill();
 
-    std::array<std::string_view, 2> body = current             ? std::array<std::string_view, 2>{"#ffe27a", "#f39a1e"}
-                                           : !unlocked         ? std::array<std::string_view, 2>{"#8b93a7", "#4b5266"}
-                                           : tenth             ? std::array<std::string_view, 2>{"#ff8ad8", "#c2187a"}
-                                                               : std::array<std::string_view, 2>{"#7fd3ff", "#2a78d6"};
+    Body body = current ? Body{"#ffe27a", "#f39a1e"}
+              : !unlocked ? Body{"#8b93a7", "#4b5266"}
+              : tenth     ? Body{"#ff8ad8", "#c2187a"}
+                          : Body{"#7fd3ff", "#2a78d6"};
     int g = ctx.linearGradient(n.x, n.y - R, n.x, n.y + R);
     ctx.colorStop(g, 0, body[0]);
     ctx.colorStop(g, 1, body[1]);
