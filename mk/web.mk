@@ -5,7 +5,7 @@ EMSDK_ENV = NODE_PATH=/usr/share/nodejs
 
 .PHONY: web bench-web
 
-web: setup
+web: setup art
 	@test -f $(WEB_BUILD)/CMakeCache.txt || \
 	  $(EMSDK_ENV) emcmake cmake -S web -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(EMSDK_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)

@@ -19,7 +19,20 @@ sed "s/glintara\.wasm/$wasm/g" "$built/glintara.js" > "$tmp/index.js"
 script="index-$(hash "$tmp/index.js").js"
 mv "$tmp/index.js" "$tmp/$script"
 
+# The style sheet names the hashed font files that `make art` put next to it.
+font() {
+  local f
+  f=$(cd "$dist/assets" && ls fredoka-latin-$1-normal-*.$2 2>/dev/null | head -1)
+  [ -n "$f" ] || { echo "package.sh: no Fredoka $1 .$2 in $dist/assets (make art)" >&2; exit 1; }
+  echo "$f"
+}
+sed -e "s/@FONT600WOFF2@/$(font 600 woff2)/" -e "s/@FONT600WOFF@/$(font 600 woff)/" \
+    -e "s/@FONT700WOFF2@/$(font 700 woff2)/" -e "s/@FONT700WOFF@/$(font 700 woff)/" \
+    "$here/static/style.css" > "$tmp/style.css"
+style="style-$(hash "$tmp/style.css").css"
+mv "$tmp/style.css" "$tmp/$style"
+
 # Only this step's own earlier outputs are replaced.
-rm -f "$dist"/assets/index-*.js "$dist"/assets/index-*.wasm
-cp "$tmp/$script" "$tmp/$wasm" "$dist/assets/"
-sed "s/@SCRIPT@/$script/" "$here/static/index.html" > "$dist/index.html"
+rm -f "$dist"/assets/index-*.js "$dist"/assets/index-*.wasm "$dist"/assets/style-*.css
+cp "$tmp/$script" "$tmp/$wasm" "$tmp/$style" "$dist/assets/"
+sed -e "s/@SCRIPT@/$script/" -e "s/@STYLE@/$style/" "$here/static/index.html" > "$dist/index.html"

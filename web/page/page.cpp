@@ -1,6 +1,7 @@
-// The page until the game's screens exist: level 1 of the jewel look,
-// full-window, played with the pointer. With "debug" in the address's query
-// it publishes `m3` so browser tests can drive and inspect the level.
+// The page: the AppShell over the browser adapters. The shell's events come
+// in through the exported functions below; with the debug flag the page
+// publishes `m3` (the shell's inspection object) and `m3perf` (frame timing
+// for the benchmarks).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -12,96 +13,60 @@
 #include "adapters/audio.h"
 #include "adapters/canvas.h"
 #include "adapters/clock.h"
+#include "adapters/page.h"
 #include "adapters/random.h"
+#include "adapters/storage.h"
+#include "config/day_key.h"
 #include "config/game_config.h"
-#include "config/level_for.h"
-#include "play/level_play.h"
+#include "config/match_engine.h"
+#include "save/save_record.h"
+#include "shell/app_shell.h"
 #include "sound/synth.h"
 
 namespace glintara::web {
 namespace {
 
-constexpr double kTop = 134, kBottom = 84; // room the HUD will take
+// Animation frames that replay the frame's drawing once the shell has drawn,
+// and time the frames that draw something.
+class FrameClock : public Clock {
+public:
+    std::function<bool()> drawing; // whether the coming frame draws
+    bool timing = false;
+    std::vector<double> frameMs;
 
-struct Page {
-    explicit Page(bool debug) : audio(debug) {}
+    void frame(std::function<void(double)> callback) override {
+        clock_.frame([this, callback = std::move(callback)](double now) {
+            bool timed = timing && drawing && drawing();
+            double start = emscripten_get_now();
+            callback(now);
+            Recorder::get().flush();
+            if (timed) frameMs.push_back(emscripten_get_now() - start);
+        });
+    }
+    void after(double ms, std::function<void()> callback) override { clock_.after(ms, std::move(callback)); }
 
+private:
+    WebClock clock_;
+};
+
+struct Game {
+    Game(bool inspect, std::string group) : group(std::move(group)), audio(inspect) {}
+
+    std::string group; // the player's digit grouping
     WebAudio audio; // first: the synth plays through it
     Synth synth{audio};
-    GameConfig config = *withLook(gameConfig(), "jewel");
     WebOffscreens offscreens;
     WebImages images;
     WebRandom random;
-    WebClock clock;
+    WebStorage storage;
+    WebPage page;
+    FrameClock clock;
     WebCanvas canvas{0};
-    std::shared_ptr<Look> look = std::make_shared<Look>();
-    std::shared_ptr<Image> scene;
-    std::unique_ptr<LevelPlay> play;
-    double W = 0, H = 0, dpr = 1;
-    double last = -1;
-    bool ended = false;
-    bool timing = false;         // debug: record the script time of frames that animate
-    std::vector<double> frameMs;
-
-    void start() {
-        synth.wire();
-        audio.publishPlayer([this](std::string_view name, double arg) { synth.play(name, arg); });
-        look->board = std::string(config.board);
-        scene = images.load(artFolder(config) + "scene.webp");
-        startLevel();
-        clock.frame([this](double now) { step(now); });
-    }
-
-    PlayHooks hooks() {
-        PlayHooks h;
-        h.changed = [this] { changed(); };
-        h.sound = [this](std::string_view name, std::optional<double> n) { synth.play(name, n.value_or(0)); };
-        h.colors.assign(config.colors.begin(), config.colors.end());
-        h.bg = {std::string(config.bg[0]), std::string(config.bg[1])};
-        h.art = [this](std::string_view path) {
-            std::string p(path);
-            if (size_t at = p.find("./art/t"); at != std::string::npos) p.replace(at, 7, artFolder(config) + "t");
-            return images.load(p);
-        };
-        h.look = look;
-        h.scene = scene;
-        return h;
-    }
-
-    void startLevel() {
-        ended = false;
-        play = std::make_unique<LevelPlay>(levelFor(config, 1), hooks(), offscreens, random);
-        play->layout(W, H, dpr, kTop, kBottom);
-    }
-
-    // Judges the level once nothing moves; restarts it after the end.
-    void changed() {
-        if (ended || play->busy()) return;
-        if (play->won()) {
-            ended = true;
-            play->word(play->moves() > 0 ? std::string(config.noun) + " rush!" : "Level complete!", true);
-            clock.after(700, [this] { play->bonus([this] { clock.after(1800, [this] { startLevel(); }); }); });
-        } else if (play->moves() <= 0) {
-            ended = true;
-            play->word("Out of moves", true);
-            clock.after(2000, [this] { startLevel(); });
-        }
-    }
-
-    void step(double now) {
-        double dt = last < 0 ? 0 : std::min(0.05, (now - last) / 1000);
-        last = now;
-        bool animating = play->busy();
-        double start = emscripten_get_now();
-        canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
-        play->frame(canvas, dt);
-        Recorder::get().flush();
-        if (timing && animating) frameMs.push_back(emscripten_get_now() - start);
-        clock.frame([this](double t) { step(t); });
-    }
+    AppShell shell{gameConfig(), matchEngine(),
+                   ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, todayKey, group}};
 };
 
-Page *page = nullptr;
+Game *game = nullptr;
 
 // clang-format off
 EM_JS(int, glintara_debug_flag, (), {
@@ -109,122 +74,120 @@ EM_JS(int, glintara_debug_flag, (), {
     try { return localStorage.getItem('glintara.debug') === '1' ? 1 : 0; } catch (e) { return 0; }
 });
 
-EM_JS(void, glintara_page_init, (int debug), {
+// The player's digit grouping, "," in English.
+EM_JS(void, glintara_group, (char *out, int size), {
+    var text = ",";
+    try { text = (1000).toLocaleString().replace(/[0-9]/g, ""); } catch (e) {}
+    stringToUTF8(text, out, size);
+});
+
+EM_JS(double, glintara_window, (int part), {
+    return [innerWidth, innerHeight, devicePixelRatio || 1][part];
+});
+
+// Event wiring: thin adapters from the page's events to the shell.
+EM_JS(void, glintara_wire, (), {
+    function text(v) {
+        v = v || "";
+        var n = lengthBytesUTF8(v) + 1, p = stackAlloc(n);
+        stringToUTF8(v, p, n);
+        return p;
+    }
+    addEventListener('resize', function() {
+        _glintara_resize(innerWidth, innerHeight, devicePixelRatio || 0);
+    });
+    document.addEventListener('click', function(e) {
+        var el = e.target instanceof Element ? e.target.closest('[data-a]') : null;
+        if (!el || el.disabled || el.getAttribute('aria-disabled') === 'true') return;
+        var d = el.dataset, top = stackSave();
+        _glintara_click(text(d.a), text(d.n), text(d.b), text(d.k), text(d.v));
+        stackRestore(top);
+    });
+    addEventListener('keydown', function(e) {
+        if (e.key === "Escape") { e.preventDefault(); _glintara_escape(); }
+    });
     var canvas = document.getElementById('game');
     var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
-    R.H[0] = canvas;
-    var root = document.documentElement.style, body = document.body.style;
-    root.background = '#131824';
-    body.margin = '0';
-    body.overflow = 'hidden';
-    var cs = canvas.style;
-    cs.position = 'fixed';
-    cs.left = '0';
-    cs.top = '0';
-    cs.display = 'block';
-    cs.touchAction = 'none';
-    function size() {
-        var W = innerWidth, H = innerHeight, dpr = Math.min(2, devicePixelRatio || 1);
-        canvas.width = Math.round(W * dpr);
-        canvas.height = Math.round(H * dpr);
-        cs.width = W + 'px';
-        cs.height = H + 'px';
-        _glintara_resize(W, H, dpr);
-    }
-    addEventListener('resize', size);
-    size();
+    R.H[0] = canvas; // handle 0 of the drawing replay
     canvas.addEventListener('pointerdown', function(e) {
-        try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
-        _glintara_pointer(0, e.clientX, e.clientY);
-    });
-    canvas.addEventListener('pointermove', function(e) { _glintara_pointer(1, e.clientX, e.clientY); });
-    canvas.addEventListener('pointerup', function(e) { _glintara_pointer(2, e.clientX, e.clientY); });
-    canvas.addEventListener('pointercancel', function(e) { _glintara_pointer(2, e.clientX, e.clientY); });
-    if (!debug) return;
-    var state = function() { return JSON.parse(UTF8ToString(_glintara_debug_state())); };
-    window.m3 = {
-        get ses() { return state(); },
-        get board() { return state().board; },
-        get busy() { return _glintara_debug_busy() != 0; },
-        trySwap: function(a, b) { _glintara_debug_try_swap(a[0], a[1], b[0], b[1]); },
-        hint: function() { return state().hint; },
-        bonus: function() { _glintara_debug_bonus(); },
-        setMoves: function(n) { _glintara_debug_set_moves(n); },
-        perf: {
-            start: function() { _glintara_debug_timing(1); },
-            stop: function() { var p = JSON.parse(UTF8ToString(_glintara_debug_frames())); _glintara_debug_timing(0); return p; }
+        if (_glintara_pointer(0, e.clientX, e.clientY, performance.now())) {
+            try { canvas.setPointerCapture(e.pointerId); } catch (err) {}
         }
+    });
+    canvas.addEventListener('pointermove', function(e) { _glintara_pointer(1, e.clientX, e.clientY, performance.now()); });
+    canvas.addEventListener('pointerup', function(e) { _glintara_pointer(2, e.clientX, e.clientY, performance.now()); });
+    canvas.addEventListener('pointercancel', function(e) { _glintara_pointer(2, e.clientX, e.clientY, performance.now()); });
+    canvas.addEventListener('wheel', function(e) {
+        e.preventDefault();
+        _glintara_wheel(e.deltaMode === 1 ? e.deltaY * 40 : e.deltaY);
+    }, { passive: false });
+});
+
+EM_JS(void, glintara_publish, (), {
+    function json(p) { return JSON.parse(UTF8ToString(p)); }
+    function ses() { return json(_glintara_debug_ses()); }
+    window.m3 = {
+        get ses() { return ses(); },
+        get board() { var s = ses(); return s && s.board; },
+        get view() { var s = ses(); return s && s.view; },
+        trySwap: function(a, b) { _glintara_debug_try_swap(a[0], a[1], b[0], b[1]); },
+        get save() { return json(_glintara_debug_save()); },
+        start: function(n, daily) { _glintara_debug_start(n | 0, daily ? 1 : 0); },
+        toMap: function() { _glintara_debug_to_map(); },
+        showStart: function(n, daily) { _glintara_debug_show_start(n | 0, daily ? 1 : 0); },
+        levelFor: function(n) { return json(_glintara_debug_level_for(n | 0)); },
+        get mode() { return _glintara_debug_mode() ? 'play' : 'map'; },
+        get busy() { return _glintara_debug_busy() != 0; },
+        get ended() { return _glintara_debug_ended() != 0; },
+        write: function() { _glintara_debug_write(); },
+        winNow: function() { _glintara_debug_win_now(); },
+        loseNow: function() { _glintara_debug_lose_now(); }
+    };
+    window.m3perf = {
+        start: function() { _glintara_debug_timing(1); },
+        stop: function() { var f = json(_glintara_debug_frames()); _glintara_debug_timing(0); return f; },
+        bonus: function(moves) { _glintara_debug_bonus(moves | 0); },
+        fling: function(speed) { _glintara_debug_fling(speed); },
+        hud: function(times) { return _glintara_debug_hud(times | 0); }
     };
 });
 // clang-format on
 
-nlohmann::json cellJson(const Cell &c) {
-    return {{"c", c.c}, {"sp", static_cast<int>(c.sp)}, {"id", c.id}, {"lock", c.lock}, {"ice", c.ice}, {"hole", c.hole}};
+const char *keep(std::string text) {
+    static std::string kept;
+    kept = std::move(text);
+    return kept.c_str();
 }
 
 nlohmann::json posJson(Pos p) { return nlohmann::json::array({p.r, p.c}); }
 
-} // namespace
-} // namespace glintara::web
-
-using glintara::web::page;
-
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void glintara_resize(double w, double h, double dpr) {
-    page->W = w, page->H = h, page->dpr = dpr;
-    page->play->layout(w, h, dpr, glintara::web::kTop, glintara::web::kBottom);
+nlohmann::json levelJson(const Level &lv) {
+    nlohmann::json goals = nlohmann::json::array();
+    for (const Goal &g : lv.goals)
+        goals.push_back({{"kind", goalKindName(g.kind)}, {"color", g.color}, {"need", g.need}, {"have", g.have}});
+    return {{"n", lv.n}, {"size", lv.size}, {"colors", lv.colors}, {"moves", lv.moves}, {"goals", goals}, {"stars", lv.stars}};
 }
 
-EMSCRIPTEN_KEEPALIVE void glintara_pointer(int kind, double x, double y) {
-    if (page->ended) return;
-    static const char *const kinds[] = {"down", "move", "up"};
-    page->play->pointer(kinds[std::clamp(kind, 0, 2)], x, y);
-}
-
-EMSCRIPTEN_KEEPALIVE int glintara_debug_busy() { return page->play->busy() ? 1 : 0; }
-
-EMSCRIPTEN_KEEPALIVE void glintara_debug_try_swap(int r1, int c1, int r2, int c2) {
-    page->play->trySwap({r1, c1}, {r2, c2});
-}
-
-EMSCRIPTEN_KEEPALIVE void glintara_debug_bonus() {
-    page->play->bonus(nullptr);
-}
-
-EMSCRIPTEN_KEEPALIVE void glintara_debug_set_moves(int n) { page->play->setMoves(n); }
-
-EMSCRIPTEN_KEEPALIVE void glintara_debug_timing(int on) {
-    page->timing = on != 0;
-    page->frameMs.clear();
-}
-
-// Script times in ms of the animating frames since timing started.
-EMSCRIPTEN_KEEPALIVE const char *glintara_debug_frames() {
-    static std::string text;
-    text = nlohmann::json(page->frameMs).dump();
-    return text.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char *glintara_debug_state() {
-    using glintara::web::cellJson;
-    using glintara::web::posJson;
-    glintara::LevelPlay &lp = *page->play;
-    const glintara::BoardView &v = lp.view;
+// The running level as plain data: its board, view, goals and flags.
+nlohmann::json sesJson(AppShell &shell) {
+    LevelPlay &lp = *shell.play;
+    const BoardView &v = lp.view;
     nlohmann::json grid = nlohmann::json::array();
     for (const auto &row : lp.board.g) {
         nlohmann::json cells = nlohmann::json::array();
-        for (const glintara::Cell &c : row) cells.push_back(cellJson(c));
+        for (const Cell &c : row)
+            cells.push_back({{"c", c.c}, {"sp", static_cast<int>(c.sp)}, {"id", c.id}, {"lock", c.lock}, {"ice", c.ice}, {"hole", c.hole}});
         grid.push_back(std::move(cells));
     }
     nlohmann::json goals = nlohmann::json::array();
-    for (const glintara::Goal &g : lp.goals())
-        goals.push_back({{"kind", glintara::goalKindName(g.kind)}, {"color", g.color}, {"need", g.need}, {"have", g.have}});
+    for (const Goal &g : lp.goals())
+        goals.push_back({{"kind", goalKindName(g.kind)}, {"color", g.color}, {"need", g.need}, {"have", g.have}});
     auto hint = lp.board.hint();
-    nlohmann::json s = {
+    return {
+        {"level", shell.level}, {"daily", shell.daily},
         {"moves", lp.moves()}, {"score", lp.score()}, {"won", lp.won()}, {"stars", lp.stars()},
         {"busy", lp.busy()}, {"turning", lp.turning}, {"idle", lp.idle}, {"boostOn", lp.boostOn},
-        {"ended", page->ended}, {"goals", goals},
+        {"ended", shell.ended}, {"goals", goals},
         {"hint", hint ? nlohmann::json::array({posJson((*hint)[0]), posJson((*hint)[1])}) : nlohmann::json()},
         {"sel", v.sel ? posJson(*v.sel) : nlohmann::json()},
         {"view", {{"cs", v.cs}, {"bx", v.bx}, {"by", v.by}, {"W", v.W}, {"H", v.H}, {"dpr", v.dpr},
@@ -232,17 +195,107 @@ EMSCRIPTEN_KEEPALIVE const char *glintara_debug_state() {
                   {"words", v.words.size()}}},
         {"board", {{"moves", lp.board.moves}, {"score", lp.board.score}, {"g", grid}}},
     };
-    static std::string text;
-    text = s.dump();
-    return text.c_str();
+}
+
+} // namespace
+} // namespace glintara::web
+
+using glintara::web::game;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void glintara_resize(double w, double h, double dpr) { game->shell.resize(w, h, dpr); }
+
+EMSCRIPTEN_KEEPALIVE void glintara_click(const char *a, const char *n, const char *b, const char *k, const char *v) {
+    game->shell.click({a, n, b, k, v});
+}
+
+EMSCRIPTEN_KEEPALIVE void glintara_escape() { game->shell.key("Escape"); }
+
+// Answers whether the press was taken, so the page captures the pointer only then.
+EMSCRIPTEN_KEEPALIVE int glintara_pointer(int kind, double x, double y, double now) {
+    static const char *const kinds[] = {"down", "move", "up"};
+    game->shell.pointer(kinds[std::clamp(kind, 0, 2)], x, y, now);
+    return kind == 0 && !game->shell.dialogOpen() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void glintara_wheel(double deltaY) { game->shell.wheel(deltaY); }
+
+// --- m3
+
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_ses() {
+    return glintara::web::keep(game->shell.play ? glintara::web::sesJson(game->shell).dump() : "null");
+}
+
+EMSCRIPTEN_KEEPALIVE void glintara_debug_try_swap(int r1, int c1, int r2, int c2) {
+    if (game->shell.play) game->shell.play->trySwap({r1, c1}, {r2, c2});
+}
+
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_save() { return glintara::web::keep(glintara::saveText(game->shell.save)); }
+
+EMSCRIPTEN_KEEPALIVE void glintara_debug_start(int n, int daily) { game->shell.start(n, daily != 0); }
+EMSCRIPTEN_KEEPALIVE void glintara_debug_to_map() { game->shell.toMap(); }
+EMSCRIPTEN_KEEPALIVE void glintara_debug_show_start(int n, int daily) { game->shell.showStart(n, daily != 0); }
+
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_level_for(int n) {
+    return glintara::web::keep(glintara::web::levelJson(game->shell.levelFor(n)).dump());
+}
+
+EMSCRIPTEN_KEEPALIVE int glintara_debug_mode() { return game->shell.mode == "play" ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int glintara_debug_busy() { return game->shell.busy() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int glintara_debug_ended() { return game->shell.ended ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void glintara_debug_write() { game->shell.save.write(); }
+EMSCRIPTEN_KEEPALIVE void glintara_debug_win_now() { game->shell.winNow(); }
+EMSCRIPTEN_KEEPALIVE void glintara_debug_lose_now() { game->shell.loseNow(); }
+
+// --- m3perf
+
+EMSCRIPTEN_KEEPALIVE void glintara_debug_timing(int on) {
+    game->clock.timing = on != 0;
+    game->clock.frameMs.clear();
+}
+
+// Script times in ms of the drawing frames since timing started.
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_frames() {
+    return glintara::web::keep(nlohmann::json(game->clock.frameMs).dump());
+}
+
+// Plays the end-of-level bonus of `moves` moves on the running level, whatever its state.
+EMSCRIPTEN_KEEPALIVE void glintara_debug_bonus(int moves) {
+    if (!game->shell.play) return;
+    game->shell.play->setMoves(moves);
+    game->shell.play->bonus(nullptr);
+}
+
+EMSCRIPTEN_KEEPALIVE void glintara_debug_fling(double speed) { game->shell.map.fling = speed; }
+
+// Median script time in ms of one play-HUD rebuild, over `times` rebuilds.
+EMSCRIPTEN_KEEPALIVE double glintara_debug_hud(int times) {
+    std::vector<double> ms;
+    for (int i = 0; i < std::max(1, times); ++i) {
+        double start = emscripten_get_now();
+        game->shell.renderPlayHud();
+        ms.push_back(emscripten_get_now() - start);
+    }
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
 }
 
 } // extern "C"
 
 int main() {
     bool debug = glintara::web::glintara_debug_flag() != 0;
-    page = new glintara::web::Page(debug);
-    page->start();
-    glintara::web::glintara_page_init(debug);
+    char group[8] = {};
+    glintara::web::glintara_group(group, sizeof group);
+    game = new glintara::web::Game(debug, group);
+    glintara::AppShell &shell = game->shell;
+    game->clock.drawing = [&shell] {
+        return shell.mode == "map" ? glintara::mapDue(shell.map, emscripten_get_now()) : shell.busy();
+    };
+    game->synth.wire();
+    game->audio.publishPlayer([](std::string_view name, double arg) { game->synth.play(name, arg); });
+    glintara::web::glintara_wire();
+    shell.start(glintara::web::glintara_window(0), glintara::web::glintara_window(1), glintara::web::glintara_window(2));
+    if (shell.debug) glintara::web::glintara_publish();
     return 0;
 }

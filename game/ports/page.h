@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace glintara {
+
+// The page around the canvas: the skeleton's elements by id, their markup and
+// classes, style variables, the canvas's pixel size, and the page's address.
+// Markup handed in is already escaped; the page's security policy forbids
+// style attributes, so style variables go through `styleVar` once the markup is placed.
+class Page {
+public:
+    virtual ~Page() = default;
+    // Replaces the content of the element `id`.
+    virtual void html(std::string_view id, std::string_view markup) = 0;
+    // Sets the whole class list of the element `id`.
+    virtual void setClass(std::string_view id, std::string_view classes) = 0;
+    virtual void addClass(std::string_view id, std::string_view name) = 0;
+    virtual void remove(std::string_view id) = 0;
+    // Sets the style variable `name` on every element matching the CSS `selector`.
+    virtual void styleVar(std::string_view selector, std::string_view name, std::string_view value) = 0;
+    // Moves the keyboard focus to the first element matching `selector`, if any.
+    virtual void focus(std::string_view selector) = 0;
+    // The game canvas's drawing buffer in device pixels, shown at W by H page pixels.
+    virtual void sizeCanvas(int width, int height, double W, double H) = 0;
+    // The page's folder as an absolute address, ending in "/".
+    virtual std::string base() = 0;
+    // "https:", "localhost", "?debug".
+    virtual std::string protocol() = 0;
+    virtual std::string host() = 0;
+    virtual std::string query() = 0;
+    // Whether the platform offers offline workers.
+    virtual bool offlineWorkers() = 0;
+    // Registers the offline worker script once the page has loaded; failures are ignored.
+    virtual void registerWorker(std::string_view script) = 0;
+    virtual void reload() = 0;
+};
+
+} // namespace glintara

@@ -1,0 +1,472 @@
+#include "app_shell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "config/level_for.h"
+#include "config/number_text.h"
+#include "config/pick_look.h"
+#include "shell/cards.h"
+#include "shell/huds.h"
+#include "shell/markup.h"
+
+namespace glintara {
+namespace {
+
+// Replaces every "./art/t" (a look's tile pictures) by the look's own folder.
+std::string lookArt(std::string text, std::string_view folder, bool all) {
+    const std::string from = "./art/t";
+    const std::string to = std::string(folder) + "t";
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+        if (!all) break;
+    }
+    return text;
+}
+
+// An engine text with its <b> parts kept bold and everything else escaped.
+std::string boldText(std::string_view text) {
+    std::string out = escapeHtml(text);
+    for (auto [from, to] : {std::pair{"&lt;b&gt;", "<b>"}, std::pair{"&lt;/b&gt;", "</b>"}}) {
+        for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at))
+            out.replace(at, std::string_view(from).size(), to);
+    }
+    return out;
+}
+
+std::string percent(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%%", v);
+    return text;
+}
+
+int parseInt(std::string_view text) {
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || n > 100000000) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+AppShell::AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts ports, MetaHub *meta)
+    : config(pickLook(base, ports.storage)), engine(engine), p_(std::move(ports)), meta_(meta) {
+    save = loadSave(p_.storage, saveKey(config), [this](int points) {
+        if (meta_) meta_->points(points);
+    });
+    if (!p_.today) p_.today = todayKey;
+}
+
+void AppShell::start(double width, double height, double ratio) {
+    art = config.variants.empty() ? "./art/" : "./art/" + std::string(config.variant) + "/";
+    if (!config.variants.empty()) backdrop = p_.images.load(art + "scene.webp");
+    props = loadMapProps(p_.images, config);
+    look->board = std::string(config.board);
+    look->glow = "#ffffff";
+
+    std::string base = p_.page.base();
+    for (const char *name : {"ui-round", "btn-yellow", "btn-green", "btn-blue"})
+        p_.page.styleVar(":root", "--" + std::string(name), "url(\"" + base + "art/" + name + ".webp\")");
+    p_.synth.setSound(save.settings.sound);
+    p_.synth.setMusic(save.settings.music);
+
+    metaInit();
+
+    resize(width, height, ratio);
+    scrollToLevel(map, mapView(), save.top);
+    renderMapHud();
+    step_ = [this](double now) { frame(now); };
+    p_.clock.frame(step_);
+
+    p_.clock.after(1900, [this] {
+        if (mode == "map" && meta_) meta_->autoDaily();
+    });
+
+    std::optional<std::string> stored = p_.storage.read(std::string(config.game) + ".debug");
+    debug = p_.page.query().find("debug") != std::string::npos || stored == "1";
+
+    startSplash();
+    registerWorker();
+}
+
+void AppShell::metaInit() {
+    if (!meta_) return;
+    MetaHooks h;
+    h.game = std::string(config.game);
+    h.title = std::string(config.title);
+    h.version = kVersion;
+    h.slots = {{"board", "Boards", "board"}, {"sparkle", "Sparkles", "sparkle"}};
+    h.apply = [this](std::string_view slot, const std::optional<LookItem> &item) {
+        if (slot == "board") look->board = item ? item->deep : std::string(config.board);
+        if (slot == "sparkle") look->glow = item ? item->accent : "#ffffff";
+    };
+    h.onOpen = [] {};
+    h.onClose = [this] {
+        if (mode == "map") renderMapHud();
+    };
+    meta_->init(std::move(h));
+}
+
+void AppShell::startSplash() {
+    p_.clock.after(debug ? 0 : 1200, [this] { p_.page.addClass("splash", "out"); });
+    p_.clock.after(debug ? 50 : 1700, [this] { p_.page.remove("splash"); });
+}
+
+void AppShell::registerWorker() {
+    std::string host = p_.page.host();
+    bool local = host.starts_with("localhost") || host.starts_with("127.");
+    if (p_.page.offlineWorkers() && p_.page.protocol() == "https:" && !local) p_.page.registerWorker("./sw.js");
+}
+
+Level AppShell::levelFor(int n) const { return glintara::levelFor(config, n); }
+
+Level AppShell::levelOf(int n, bool isDaily) const { return isDaily ? dailyLevel(config, p_.today()) : levelFor(n); }
+
+MapView AppShell::mapView() const { return {W, H, save.top}; }
+
+std::string AppShell::artPath(std::string_view path) const { return lookArt(std::string(path), art, false); }
+
+// --- main loop and input
+
+void AppShell::resize(double width, double height, double ratio) {
+    W = width;
+    H = height;
+    dpr = std::min(2.0, ratio > 0 ? ratio : 1.0);
+    p_.page.sizeCanvas(static_cast<int>(std::lround(W * dpr)), static_cast<int>(std::lround(H * dpr)), W, H);
+    if (play) play->layout(W, H, dpr, kHudTop, kHudBottom);
+}
+
+void AppShell::frame(double now) {
+    double dt = lastFrame_ < 0 ? 0 : std::min(0.05, (now - lastFrame_) / 1000);
+    lastFrame_ = now;
+    p_.canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
+    if (mode == "map") {
+        if (mapDue(map, now)) drawMap(p_.canvas, map, MapScene{config, save, props, W, H}, now);
+    } else if (play) {
+        play->frame(p_.canvas, dt);
+    }
+    p_.clock.frame(step_);
+}
+
+void AppShell::pointer(std::string_view kind, double x, double y, double now) {
+    bool boardInput = mode == "play" && play && !ended && !dialog_;
+    if (kind == "down") {
+        p_.synth.unlock();
+        if (dialog_) return;
+        mapPress(map, x, y, now);
+        if (boardInput) play->pointer("down", x, y);
+    } else if (kind == "move") {
+        if (mode == "map") {
+            if (!dialog_) mapMove(map, mapView(), y);
+        } else if (boardInput) {
+            play->pointer("move", x, y);
+        }
+    } else if (kind == "up") {
+        if (mode == "map") {
+            MapTap tap = mapRelease(map, mapView(), x, y, now);
+            if (tap.kind == MapTap::Open) showStart(tap.level);
+            if (tap.kind == MapTap::Nope) p_.synth.play("nope");
+        } else {
+            map.drag.reset();
+            if (boardInput) play->pointer("up", x, y);
+        }
+    }
+}
+
+void AppShell::wheel(double deltaY) {
+    if (mode == "map" && !dialog_) mapWheel(map, mapView(), deltaY);
+}
+
+void AppShell::key(std::string_view name) {
+    if (name != "Escape") return;
+    if (dialog_) click({.a = "close"});
+    else if (mode == "play" && play && !ended) click({.a = "pause"});
+}
+
+// --- screens
+
+void AppShell::renderMapHud() {
+    MapHud h;
+    h.title = std::string(config.title);
+    h.subtitle = std::string(config.subtitle);
+    for (const Variant &v : config.variants)
+        if (v.id == config.variant) h.lookName = std::string(v.name);
+    h.stars = save.totalStars();
+    h.top = save.top;
+    h.streak = save.daily.streak;
+    h.dailyDone = save.daily.last == p_.today();
+    if (meta_) h.menu = meta_->menuHtml();
+    p_.page.setClass("hud", "m3-maphud");
+    p_.page.html("hud", mapHudHtml(h));
+}
+
+void AppShell::renderPlayHud() {
+    if (!play) return;
+    PlayHud h;
+    h.moves = play->moves();
+    h.moveWord = std::string(engine.moveWord);
+    for (const Goal &g : play->goals()) {
+        int left = std::max(0, g.need - g.have);
+        h.goals.push_back({lookArt(engine.goalIcon(g), art, true), g.have >= g.need,
+                           g.kind == GoalKind::Score ? groupDigits(left, p_.group) : std::to_string(left)});
+    }
+    h = scoreBar(std::move(h), play->score(), play->board.lv.stars);
+    h.score = groupDigits(play->score(), p_.group);
+    for (const Booster &b : engine.boosters) {
+        auto stock = save.boost.find(std::string(b.id));
+        h.boosters.push_back({std::string(b.id), std::string(b.icon), stock == save.boost.end() ? 0 : stock->second,
+                              play->boostOn == b.id});
+    }
+    p_.page.setClass("hud", "m3-playhud");
+    p_.page.html("hud", playHudHtml(h));
+    p_.page.styleVar("#m3-fill", "--p", percent(h.fill));
+    for (size_t k = 0; k < h.ticks.size(); ++k)
+        p_.page.styleVar("#m3-t" + std::to_string(k), "--x", percent(h.ticks[k].x));
+}
+
+void AppShell::showDialog(std::string_view classes, std::string_view card) {
+    dialog_ = true;
+    p_.page.setClass("ui", "m3-modal");
+    p_.page.html("ui", "<div class=\"m3-shade\"><div class=\"m3-card " + std::string(classes) +
+                           "\" role=\"dialog\" aria-modal=\"true\" aria-labelledby=\"m3-heading\">" + std::string(card) +
+                           "</div></div>");
+    p_.page.focus("#ui .m3-card button");
+}
+
+void AppShell::hideDialog() {
+    dialog_ = false;
+    p_.page.setClass("ui", "hidden");
+    p_.page.html("ui", "");
+}
+
+void AppShell::showStart(int n, bool isDaily) {
+    Level lv = levelOf(n, isDaily);
+    LevelCard c;
+    c.n = isDaily ? 0 : n;
+    for (const Goal &g : lv.goals) c.goals.push_back({lookArt(engine.goalIcon(g), art, true), engine.goalText(g, p_.group)});
+    c.moves = lv.moves;
+    c.moveWord = std::string(engine.moveWord);
+    c.stars = isDaily ? 0 : save.levelStars(n);
+    showDialog(isDaily ? "m3-levelcard daily" : "m3-levelcard", levelCardHtml(c));
+}
+
+void AppShell::showSettings() {
+    showDialog("m3-settings", settingsCardHtml(save.settings.sound, save.settings.music, std::string(config.title), kVersion));
+}
+
+// --- a level from start to end
+
+PlayHooks AppShell::hooks() {
+    PlayHooks h;
+    h.changed = [this] { changed(); };
+    h.boostUsed = [this](std::string_view id) { boostUsed(id); };
+    h.sound = [this](std::string_view name, std::optional<double> n) { p_.synth.play(name, n.value_or(0)); };
+    h.colors.assign(config.colors.begin(), config.colors.end());
+    h.bg = {std::string(config.bg[0]), std::string(config.bg[1])};
+    h.art = [this](std::string_view path) { return p_.images.load(artPath(path)); };
+    h.look = look;
+    h.scene = backdrop;
+    return h;
+}
+
+void AppShell::start(int n, bool isDaily) {
+    hideDialog();
+    level = isDaily ? 0 : n;
+    daily = isDaily;
+    ended = false;
+    mode = "play";
+    ++run_;
+    poll_ = 0;
+    save.levelStarted();
+    play = engine.start(levelOf(n, isDaily), hooks(), p_.offscreens, p_.random);
+    play->layout(W, H, dpr, kHudTop, kHudBottom);
+    renderPlayHud();
+    p_.synth.startMusic();
+    p_.synth.play("start");
+}
+
+void AppShell::changed() {
+    if (ended || !play) return;
+    renderPlayHud();
+    if (play->busy()) {
+        if (poll_) return;
+        int token = poll_ = ++pollSeq_;
+        int run = run_;
+        p_.clock.after(150, [this, token, run] {
+            if (poll_ != token) return;
+            poll_ = 0;
+            if (run == run_) changed();
+        });
+    } else if (play->won()) {
+        ended = true;
+        win();
+    } else if (play->moves() <= 0) {
+        ended = true;
+        int run = run_;
+        p_.clock.after(500, [this, run] {
+            if (run == run_) lose();
+        });
+    }
+}
+
+void AppShell::win() {
+    p_.synth.play("win");
+    play->word(play->moves() > 0 ? std::string(config.noun) + " rush!" : "Level complete!", true);
+    int run = run_;
+    p_.clock.after(700, [this, run] {
+        if (run != run_) return;
+        play->bonus([this, run] {
+            if (run == run_) results();
+        });
+    });
+}
+
+void AppShell::results() {
+    ResultsCard c;
+    c.n = level;
+    c.stars = play->stars();
+    int score = play->score();
+    c.score = groupDigits(score, p_.group);
+    if (daily) {
+        save.dailyWon(score, p_.today());
+    } else {
+        std::vector<std::string_view> earned = save.levelWon(level, c.stars, score);
+        std::string line;
+        for (std::string_view id : earned)
+            for (const Booster &b : engine.boosters)
+                if (b.id == id) line += (line.empty() ? "+1 " : " +1 ") + std::string(b.icon);
+        if (!line.empty()) c.reward = line;
+    }
+    save.write();
+    p_.synth.stopMusic();
+    if (meta_) {
+        std::string title(config.title);
+        if (daily)
+            c.shareHtml = meta_->shareHtml("I scored " + groupDigits(score, p_.group) + " on today's " + title +
+                                           " daily level. Same level for you. Can you beat me?");
+        else if (c.stars == 3)
+            c.shareHtml = meta_->shareHtml("3 stars on " + title + " level " + std::to_string(level) + "! Can you do it?");
+    }
+    showDialog("results win", resultsCardHtml(c));
+    for (int k = 0; k < c.stars; ++k)
+        p_.clock.after(250 + 280 * k, [this, k] { p_.synth.play("star", k); });
+}
+
+void AppShell::lose() {
+    p_.synth.play("lose");
+    p_.synth.stopMusic();
+    LoseCard c;
+    c.daily = daily;
+    c.moveWord = std::string(engine.moveWord);
+    for (const Goal &g : play->goals()) {
+        if (g.have >= g.need) continue;
+        int left = g.need - g.have;
+        c.left.push_back({lookArt(engine.goalIcon(g), art, true),
+                          g.kind == GoalKind::Score ? groupDigits(left, p_.group) + " points" : std::to_string(left)});
+    }
+    showDialog("results lose", loseCardHtml(c));
+}
+
+void AppShell::toMap() {
+    hideDialog();
+    mode = "map";
+    play.reset();
+    ++run_;
+    poll_ = 0;
+    p_.synth.stopMusic();
+    scrollToLevel(map, mapView(), save.top);
+    renderMapHud();
+}
+
+void AppShell::winNow() {
+    if (!play) return;
+    play->cheatWin();
+    changed();
+}
+
+void AppShell::loseNow() {
+    if (!play) return;
+    play->setMoves(0);
+    changed();
+}
+
+// --- buttons
+
+void AppShell::boost(std::string_view id) {
+    if (play && !ended && !play->busy()) {
+        auto stock = save.boost.find(std::string(id));
+        if (stock != save.boost.end() && stock->second > 0 && play->boost(id) == "used") boostUsed(id);
+    }
+    renderPlayHud();
+}
+
+void AppShell::boostUsed(std::string_view id) {
+    save.boosterSpent(id);
+    renderPlayHud();
+}
+
+void AppShell::setLook(std::string_view id) {
+    p_.storage.write(lookKey(config), id);
+    p_.page.reload();
+}
+
+void AppShell::click(const Action &act) {
+    const std::string &a = act.a;
+    if (a.empty()) return;
+    p_.synth.unlock();
+    p_.synth.play("ui");
+    if (a == "play") {
+        showStart(save.top);
+    } else if (a == "go") {
+        if (int n = parseInt(act.n); n >= 1) start(n);
+    } else if (a == "daily") {
+        showStart(0, true);
+    } else if (a == "godaily") {
+        start(0, true);
+    } else if (a == "close") {
+        if (mode == "play" && !ended) hideDialog();
+        else toMap();
+    } else if (a == "next") {
+        hideDialog();
+        mode = "map";
+        play.reset();
+        ++run_;
+        poll_ = 0;
+        renderMapHud();
+        scrollToLevel(map, mapView(), save.top);
+        showStart(save.top);
+    } else if (a == "retry") {
+        start(level);
+    } else if (a == "pause") {
+        if (mode == "play" && play && !ended) showDialog("m3-pause", pauseCardHtml(daily));
+    } else if (a == "map") {
+        toMap();
+    } else if (a == "settings") {
+        showSettings();
+    } else if (a == "how") {
+        std::vector<std::string> paragraphs;
+        for (std::string_view text : engine.how) paragraphs.push_back(boldText(text));
+        showDialog("m3-howto", howCardHtml(paragraphs));
+    } else if (a == "toggle") {
+        save.toggle(act.k);
+        p_.synth.setSound(save.settings.sound);
+        p_.synth.setMusic(save.settings.music);
+        if (!save.settings.music) p_.synth.stopMusic();
+        showSettings();
+    } else if (a == "looks") {
+        std::vector<LookTile> tiles;
+        for (const Variant &v : config.variants)
+            tiles.push_back({std::string(v.id), std::string(v.name), std::string(audienceLabel(v.audience)),
+                             v.id == config.variant});
+        showDialog("m3-lookcard", looksCardHtml(tiles));
+    } else if (a == "setlook") {
+        setLook(act.v);
+    } else if (a == "boost") {
+        boost(act.b);
+    }
+}
+
+} // namespace glintara

@@ -1,0 +1,129 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "config/game_config.h"
+#include "config/match_engine.h"
+#include "map/level_map.h"
+#include "play/level_play.h"
+#include "ports/canvas.h"
+#include "ports/clock.h"
+#include "ports/images.h"
+#include "ports/offscreen.h"
+#include "ports/page.h"
+#include "ports/random.h"
+#include "ports/storage.h"
+#include "save/save_record.h"
+#include "shell/meta_hub.h"
+#include "sound/synth.h"
+#include "view/look.h"
+
+namespace glintara {
+
+// Everything the shell talks to; the page supplies browser adapters, tests fakes.
+struct ShellPorts {
+    Page &page;
+    Clock &clock;
+    Storage &storage;
+    Images &images;
+    Offscreens &offscreens;
+    Random &random;
+    Canvas &canvas; // the game canvas
+    Synth &synth;
+    std::function<std::string()> today; // day key of today
+    std::string group = ",";            // the player's digit grouping
+};
+
+// A press of a button that carries `data-a`, with its argument.
+struct Action {
+    std::string a{}; // the action
+    std::string n{}; // level number
+    std::string b{}; // booster id
+    std::string k{}; // setting name
+    std::string v{}; // look id
+};
+
+// The front-end's controller: the map and play screens, their HUDs, the
+// dialogs, the main loop and every button of the game.
+class AppShell {
+public:
+    static constexpr double kHudTop = 134, kHudBottom = 84; // room the play HUD takes
+    static constexpr const char *kVersion = "0.3.3";
+
+    AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts ports, MetaHub *meta = nullptr);
+    AppShell(const AppShell &) = delete;
+    AppShell &operator=(const AppShell &) = delete;
+
+    // Start-up; `W`, `H` and `dpr` are the window's at that moment.
+    void start(double W, double H, double dpr);
+
+    // Operations.
+    void showStart(int n, bool daily = false);
+    void start(int n, bool daily = false);
+    void toMap();
+    Level levelFor(int n) const;
+    void changed();
+    void boostUsed(std::string_view id);
+    void winNow();
+    void loseNow();
+    // The HUD of the screen showing, rebuilt as a whole.
+    void renderMapHud();
+    void renderPlayHud();
+
+    // Input from the page.
+    void resize(double W, double H, double dpr);
+    void frame(double nowMs);
+    void click(const Action &action);
+    void key(std::string_view name); // "Escape"
+    void pointer(std::string_view kind, double x, double y, double nowMs); // "down", "move", "up"
+    void wheel(double deltaY);
+
+    bool dialogOpen() const { return dialog_; }
+    bool busy() const { return play && play->busy(); }
+
+    GameConfig config;
+    const MatchEngine &engine;
+    SaveRecord save;
+    std::string mode = "map";
+    std::unique_ptr<LevelPlay> play;
+    int level = 0; // 0 for the daily level
+    bool daily = false;
+    bool ended = false;
+    bool debug = false;
+    double W = 0, H = 0, dpr = 1;
+    std::shared_ptr<Look> look = std::make_shared<Look>();
+    std::string art; // the art folder
+    std::shared_ptr<Image> backdrop;
+    MapProps props;
+    MapState map;
+
+private:
+    ShellPorts p_;
+    MetaHub *meta_;
+    bool dialog_ = false;
+    int run_ = 0;     // counts levels started and left; stale timers compare it
+    int poll_ = 0;    // token of the pending poll, 0 when none
+    int pollSeq_ = 0;
+    double lastFrame_ = -1;
+    std::function<void(double)> step_;
+
+    Level levelOf(int n, bool daily) const;
+    MapView mapView() const;
+    PlayHooks hooks();
+    std::string artPath(std::string_view path) const;
+    void showDialog(std::string_view classes, std::string_view card);
+    void hideDialog();
+    void win();
+    void lose();
+    void results();
+    void showSettings();
+    void boost(std::string_view id);
+    void setLook(std::string_view id);
+    void startSplash();
+    void registerWorker();
+    void metaInit();
+};
+
+} // namespace glintara

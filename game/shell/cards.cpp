@@ -1,0 +1,93 @@
+#include "cards.h"
+
+#include "markup.h"
+
+namespace glintara {
+namespace {
+
+std::string heading(std::string_view text, std::string_view classes = "") {
+    std::string out = "<h2 id=\"m3-heading\"";
+    if (!classes.empty()) out += " class=\"" + std::string(classes) + "\"";
+    return out + ">" + std::string(text) + "</h2>";
+}
+
+std::string sub(std::string_view text) { return "<p class=\"m3-subline\">" + std::string(text) + "</p>"; }
+
+std::string link(std::string_view a, std::string_view text) { return button("m3-link", a, text); }
+
+std::string goalRow(const std::vector<CardGoal> &goals) {
+    std::string out = "<div class=\"m3-goalrow\">";
+    for (const CardGoal &g : goals) out += "<div class=\"m3-cardgoal\">" + g.iconHtml + "<b>" + escapeHtml(g.text) + "</b></div>";
+    return out + "</div>";
+}
+
+std::string again(bool daily) { return daily ? "godaily" : "retry"; }
+
+} // namespace
+
+std::string levelCardHtml(const LevelCard &c) {
+    bool daily = c.n == 0;
+    std::string title = daily ? "Daily level" : "Level " + std::to_string(c.n);
+    if (!daily && c.n % 10 == 0) title += " <span class=\"m3-tag\">Hard</span>";
+    std::string out = heading(title) + goalRow(c.goals);
+    std::string line = std::to_string(c.moves) + " " + escapeHtml(c.moveWord);
+    if (daily) line += " · same for everyone today";
+    out += sub(line);
+    if (!daily) out += bigStars(c.stars);
+    out += daily ? button("m3-btn green big", "godaily", "Play")
+                 : button("m3-btn green big", "go", "Play", "data-n=\"" + std::to_string(c.n) + "\"");
+    return out + link("close", "Back to map");
+}
+
+std::string resultsCardHtml(const ResultsCard &c) {
+    bool daily = c.n == 0;
+    std::string out = heading(daily ? "Daily level done!" : "Level " + std::to_string(c.n) + " complete!", "m3-win");
+    out += bigStars(c.stars);
+    out += "<div class=\"big-score\">" + escapeHtml(c.score) + "</div>";
+    if (c.reward) out += sub("Reward: " + escapeHtml(*c.reward));
+    out += daily ? button("m3-btn green big", "close", "Back to map") : button("m3-btn green big", "next", "Next level");
+    out += c.shareHtml;
+    return out + link(again(daily), "Play again");
+}
+
+std::string loseCardHtml(const LoseCard &c) {
+    std::string out = heading("Out of " + escapeHtml(c.moveWord), "m3-lose") + sub("So close! Still to do:") + goalRow(c.left);
+    return out + button("m3-btn green big", again(c.daily), "Try again") + link("close", "Back to map");
+}
+
+std::string pauseCardHtml(bool daily) {
+    return heading("Paused") + button("m3-btn green big", "close", "Keep playing") +
+           button("m3-btn blue", again(daily), "Start again") + link("map", "Back to map");
+}
+
+std::string settingsCardHtml(bool sound, bool music, const std::string &title, const std::string &version) {
+    auto toggle = [](std::string_view key, std::string_view label, bool on) {
+        return button(on ? "m3-toggle on" : "m3-toggle", "toggle", std::string(label) + "<span class=\"m3-switch\"></span>",
+                      "data-k=\"" + std::string(key) + "\" role=\"switch\" aria-checked=\"" + (on ? "true" : "false") + "\"");
+    };
+    return heading("Settings") + "<div class=\"m3-toggles\">" + toggle("sound", "Sound effects", sound) +
+           toggle("music", "Music", music) + "</div>" +
+           sub(escapeHtml(title) + " v" + escapeHtml(version) + " · progress saved on this device") +
+           button("m3-btn blue", "how", "How to play") + link("close", "Close");
+}
+
+std::string howCardHtml(const std::vector<std::string> &paragraphs) {
+    std::string out = heading("How to play") + "<div class=\"m3-how\">";
+    for (const std::string &p : paragraphs) out += "<p>" + p + "</p>";
+    return out + "</div>" + link("close", "Close");
+}
+
+std::string looksCardHtml(const std::vector<LookTile> &looks) {
+    std::string out = heading("Choose a look") + sub("Each look has its own levels and difficulty.") + "<div class=\"m3-looks\">";
+    for (const LookTile &t : looks) {
+        std::string id = escapeHtml(t.id);
+        std::string line = escapeHtml(t.audience);
+        out += button(t.on ? "m3-look on" : "m3-look", "setlook",
+                      "<span class=\"m3-pics\"><img alt=\"\" src=\"./art/" + id + "/t0.webp\"><img alt=\"\" src=\"./art/" + id +
+                          "/t1.webp\"></span><b>" + escapeHtml(t.name) + "</b><small>" + line + "</small>",
+                      "data-v=\"" + id + "\"" + (t.on ? " aria-current=\"true\"" : ""));
+    }
+    return out + "</div>" + link("close", "Close");
+}
+
+} // namespace glintara

@@ -1,0 +1,54 @@
+#pragma once
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "ports/clock.h"
+
+namespace glintara {
+
+// Page time that moves only when told: one animation frame every 16 ms and
+// one-shot timers run in the order they fall due.
+class FakeClock : public Clock {
+public:
+    struct Timer {
+        double due;
+        int order;
+        std::function<void()> run;
+    };
+    double nowMs = 0;
+    std::function<void(double)> pendingFrame;
+    std::vector<Timer> timers;
+    int order = 0;
+
+    void frame(std::function<void(double)> callback) override { pendingFrame = std::move(callback); }
+    void after(double ms, std::function<void()> callback) override {
+        timers.push_back({nowMs + ms, order++, std::move(callback)});
+    }
+
+    // Moves time forward by `ms`, running frames and timers as they come.
+    void advance(double ms, double frameMs = 16) {
+        double target = nowMs + ms;
+        double nextFrame = nowMs + frameMs;
+        for (;;) {
+            auto next = std::min_element(timers.begin(), timers.end(), [](const Timer &a, const Timer &b) {
+                return a.due < b.due || (a.due == b.due && a.order < b.order);
+            });
+            double timerAt = next == timers.end() ? target + 1 : next->due;
+            if (std::min(timerAt, nextFrame) > target) break;
+            if (timerAt <= nextFrame) {
+                nowMs = timerAt;
+                auto run = std::move(next->run);
+                timers.erase(next);
+                run();
+            } else {
+                nowMs = nextFrame;
+                nextFrame += frameMs;
+                if (auto callback = std::exchange(pendingFrame, nullptr)) callback(nowMs);
+            }
+        }
+        nowMs = target;
+    }
+};
+
+} // namespace glintara

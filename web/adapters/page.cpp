@@ -1,0 +1,119 @@
+#include "page.h"
+
+#include <emscripten.h>
+
+
+namespace glintara::web {
+namespace {
+
+// clang-format off
+EM_JS(void, glintara_dom_html, (const char *id, int idLength, const char *markup, int length), {
+    var el = document.getElementById(UTF8ToString(id, idLength));
+    if (el) el.innerHTML = UTF8ToString(markup, length);
+});
+
+EM_JS(void, glintara_dom_class, (const char *id, int idLength, const char *classes, int length, int add), {
+    var el = document.getElementById(UTF8ToString(id, idLength));
+    if (!el) return;
+    var text = UTF8ToString(classes, length);
+    if (add) el.classList.add(text); else el.className = text;
+});
+
+EM_JS(void, glintara_dom_remove, (const char *id, int idLength), {
+    var el = document.getElementById(UTF8ToString(id, idLength));
+    if (el) el.remove();
+});
+
+EM_JS(void, glintara_dom_var, (const char *selector, int selectorLength, const char *name, int nameLength,
+                               const char *value, int valueLength), {
+    var sel = UTF8ToString(selector, selectorLength);
+    var list = sel === ':root' ? [document.documentElement] : document.querySelectorAll(sel);
+    var n = UTF8ToString(name, nameLength), v = UTF8ToString(value, valueLength);
+    for (var i = 0; i < list.length; i++) list[i].style.setProperty(n, v);
+});
+
+EM_JS(void, glintara_dom_focus, (const char *selector, int length), {
+    var el = document.querySelector(UTF8ToString(selector, length));
+    if (el) el.focus({ preventScroll: true });
+});
+
+EM_JS(void, glintara_dom_canvas, (int width, int height, double W, double H), {
+    var canvas = document.getElementById('game');
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    canvas.style.width = W + 'px';
+    canvas.style.height = H + 'px';
+});
+
+// Text crosses in two steps: its UTF-8 length first, so C++ owns the buffer.
+EM_JS(int, glintara_dom_location, (int part), {
+    Module.pageText = [new URL('./', location.href).href, location.protocol, location.hostname, location.search][part] || "";
+    return lengthBytesUTF8(Module.pageText);
+});
+
+EM_JS(void, glintara_dom_take, (char *out, int size), {
+    stringToUTF8(Module.pageText, out, size);
+});
+
+EM_JS(int, glintara_dom_workers, (), {
+    return 'serviceWorker' in navigator ? 1 : 0;
+});
+
+EM_JS(void, glintara_dom_register, (const char *script, int length), {
+    var url = UTF8ToString(script, length);
+    function go() {
+        try { navigator.serviceWorker.register(url).catch(function() {}); } catch (e) {}
+    }
+    if (document.readyState === 'complete') go(); else addEventListener('load', go);
+});
+
+EM_JS(void, glintara_dom_reload, (), {
+    location.reload();
+});
+// clang-format on
+
+int size(std::string_view text) { return static_cast<int>(text.size()); }
+
+std::string location(int part) {
+    std::string text(glintara_dom_location(part) + 1, '\0');
+    glintara_dom_take(text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    return text;
+}
+
+} // namespace
+
+void WebPage::html(std::string_view id, std::string_view markup) {
+    glintara_dom_html(id.data(), size(id), markup.data(), size(markup));
+}
+
+void WebPage::setClass(std::string_view id, std::string_view classes) {
+    glintara_dom_class(id.data(), size(id), classes.data(), size(classes), 0);
+}
+
+void WebPage::addClass(std::string_view id, std::string_view name) {
+    glintara_dom_class(id.data(), size(id), name.data(), size(name), 1);
+}
+
+void WebPage::remove(std::string_view id) { glintara_dom_remove(id.data(), size(id)); }
+
+void WebPage::styleVar(std::string_view selector, std::string_view name, std::string_view value) {
+    glintara_dom_var(selector.data(), size(selector), name.data(), size(name), value.data(), size(value));
+}
+
+void WebPage::focus(std::string_view selector) { glintara_dom_focus(selector.data(), size(selector)); }
+
+void WebPage::sizeCanvas(int width, int height, double W, double H) { glintara_dom_canvas(width, height, W, H); }
+
+std::string WebPage::base() { return location(0); }
+std::string WebPage::protocol() { return location(1); }
+std::string WebPage::host() { return location(2); }
+std::string WebPage::query() { return location(3); }
+
+bool WebPage::offlineWorkers() { return glintara_dom_workers() != 0; }
+
+void WebPage::registerWorker(std::string_view script) { glintara_dom_register(script.data(), size(script)); }
+
+void WebPage::reload() { glintara_dom_reload(); }
+
+} // namespace glintara::web
