@@ -7,7 +7,8 @@
 namespace glintara {
 
 // Reads GLINTARA_PROBE_* from the environment. Once the entry page has loaded
-// and GLINTARA_PROBE_WAIT_MS passed, runs GLINTARA_PROBE_SCRIPT (the body of
+// it asks for the size GLINTARA_PROBE_RESIZE ("<w>x<h>") as a player dragging
+// the frame would; once GLINTARA_PROBE_WAIT_MS passed, runs GLINTARA_PROBE_SCRIPT (the body of
 // an async function) in the page, saves the window to GLINTARA_PROBE_SHOT (a
 // PNG) if set, prints one JSON line with the window's geometry and icons, the
 // script's result, the page's first paint and the memory of the program's

@@ -140,6 +140,8 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* probe = static_cast<Probe*>(data);
   if (event != WEBKIT_LOAD_FINISHED || probe->started) return;
   probe->started = true;
+  int w = 0, h = 0;
+  if (std::sscanf(env("GLINTARA_PROBE_RESIZE").c_str(), "%dx%d", &w, &h) == 2) gtk_window_resize(probe->window, w, h);
   guint wait = guint(std::atoi(env("GLINTARA_PROBE_WAIT_MS").c_str()));
   g_timeout_add(wait, [](gpointer data) -> gboolean {
     run_script(static_cast<Probe*>(data));

@@ -35,7 +35,8 @@ class WindowTest : public ::testing::Test {
 
   // Starts the program on its own virtual screen with a fresh (or this test's
   // earlier) profile, runs `script` in the page once loaded and `wait_ms` passed.
-  Window open(const char* program, const std::string& script, int wait_ms = 0, const std::string& shot = "") {
+  Window open(const char* program, const std::string& script, int wait_ms = 0, const std::string& shot = "",
+              const std::string& resize = "") {
     static std::atomic<int> runs{0};
     std::string server = std::to_string(200 + (getpid() % 2000) * 8 + runs++ % 8);
     std::string screen = "-screen 0 " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
@@ -45,7 +46,8 @@ class WindowTest : public ::testing::Test {
          {"XDG_CACHE_HOME", (home / "cache").string()},
          {"GLINTARA_PROBE_SCRIPT", script},
          {"GLINTARA_PROBE_WAIT_MS", std::to_string(wait_ms)},
-         {"GLINTARA_PROBE_SHOT", shot}},
+         {"GLINTARA_PROBE_SHOT", shot},
+         {"GLINTARA_PROBE_RESIZE", resize}},
         90);
     Window w{r.status, json(), r.err};
     size_t line = r.out.rfind('\n', r.out.size() > 1 ? r.out.size() - 2 : 0);
@@ -68,6 +70,18 @@ TEST_F(WindowTest, OpensCentredAtItsSizeOnTheEntryPage) {
   EXPECT_EQ(r["icons"], 2);           // tests/host/fixture-icons
   EXPECT_EQ(r["result"], "fixture");
   EXPECT_EQ(r["uri"], std::string(host_names::kEntryUrl));
+}
+
+TEST_F(WindowTest, ResizesFreelyDownToItsMinimum) {
+  struct {
+    const char* ask;
+    int width, height;
+  } cases[] = {{"200x300", 360, 520}, {"1300x900", 1300, 900}};
+  for (const auto& c : cases) {
+    Window w = open(GLINTARA_PROBE_FIXTURE, "return [innerWidth, innerHeight];", 500, "", c.ask);
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.report["result"], json({c.width, c.height})) << c.ask;
+  }
 }
 
 // Everything the page can do with the host, seen from the page.
