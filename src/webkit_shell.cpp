@@ -67,16 +67,18 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
-  // Only pages of the private origin may reach the host.
   std::string message;
-  if (on_private_origin(webkit_web_view_get_uri(shell->view)) && jsc_value_is_string(value)) {
+  if (jsc_value_is_string(value)) {
     char* text = jsc_value_to_string(value);
     message = text;
     g_free(text);
   }
+  // Only pages of the private origin speak for the window; anything else the
+  // view may have navigated to holds no grants.
+  std::string label = on_private_origin(webkit_web_view_get_uri(shell->view)) ? shell->setup->config.window.label : "";
   JSCContext* context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   webkit_script_message_reply_ref(reply);
-  shell->setup->receive(shell->setup->config.window.label, message, [context, reply](const std::string& answer) {
+  shell->setup->receive(label, message, [context, reply](const std::string& answer) {
     JSCValue* result = jsc_value_new_string(context, answer.c_str());
     webkit_script_message_reply_return_value(reply, result);
     g_object_unref(result);
