@@ -32,7 +32,7 @@ function prism(cx, top, bottom, w, tip, lean = 0) {
 
 const forms = [
   // a single long point
-  () => prism(50, 3, 97, 29, 22),
+  () => prism(50, 3, 97, 32, 22),
   // an octahedron
   () => pyramid([[50, 3], [93, 50], [50, 97], [7, 50]], [43, 45], 0.85),
   // a cluster of three
@@ -52,8 +52,8 @@ const forms = [
     for (let k = 0; k < 4; k++) {
       const a = -Math.PI / 2 + (k * Math.PI) / 2;
       const tip = [50 + Math.cos(a) * 48, 50 + Math.sin(a) * 48];
-      const l = [50 + Math.cos(a - Math.PI / 4) * 22, 50 + Math.sin(a - Math.PI / 4) * 22];
-      const r = [50 + Math.cos(a + Math.PI / 4) * 22, 50 + Math.sin(a + Math.PI / 4) * 22];
+      const l = [50 + Math.cos(a - Math.PI / 4) * 25, 50 + Math.sin(a - Math.PI / 4) * 25];
+      const r = [50 + Math.cos(a + Math.PI / 4) * 25, 50 + Math.sin(a + Math.PI / 4) * 25];
       arms.push({ p: [c, l, tip], n: unit(Math.cos(a - 0.5), Math.sin(a - 0.5), 0.9) });
       arms.push({ p: [c, tip, r], n: unit(Math.cos(a + 0.5), Math.sin(a + 0.5), 0.9) });
     }

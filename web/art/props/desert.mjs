@@ -37,12 +37,17 @@ export const desert = {
     return s;
   }),
   treePalm: prop(0.9, (k, w) => {
-    const cx = w / 2;
-    let s = k.solid('#b07a45', `M${f(cx - 6)} 98Q${f(cx - 2)} 60 ${f(cx + 6)} 28L${f(cx + 11)} 29Q${f(cx + 5)} 62 ${f(cx + 5)} 98Z`);
-    s += [48, 62, 76, 90].map((y) => `<path d="M${f(cx - 4)} ${y}h10" stroke="#7a4a25" stroke-width="1.2" opacity="0.6"/>`).join('');
-    const frond = (x2, y2, bend) => `M${f(cx + 8)} 28Q${f((cx + 8 + x2) / 2)} ${f(Math.min(28, y2) - bend)} ${f(x2)} ${f(y2)}Q${f((cx + 8 + x2) / 2)} ${f(Math.min(28, y2) - bend + 10)} ${f(cx + 8)} 32Z`;
-    for (const [x2, y2, b] of [[4, 44, 12], [w - 4, 46, 12], [12, 16, 14], [w - 10, 14, 14], [cx + 8, 2, 0]]) s += k.solid('#3fae4e', frond(x2, y2, b));
-    s += k.flat('#7a4a25', circle(cx + 4, 32, 3.5)) + k.flat('#7a4a25', circle(cx + 11, 33, 3.5));
+    const cx = w / 2, top = [cx + 6, 30];
+    let s = k.solid('#b07a45', `M${f(cx - 7)} 98Q${f(cx - 3)} 62 ${f(cx + 2)} 30L${f(cx + 11)} 31Q${f(cx + 6)} 62 ${f(cx + 6)} 98Z`);
+    s += [46, 58, 70, 82, 92].map((y) => `<path d="M${f(cx - 5)} ${y}Q${f(cx)} ${y - 2} ${f(cx + 6)} ${y}" fill="none" stroke="#7a4a25" stroke-width="1.2" opacity="0.6"/>`).join('');
+    // Broad fronds: a leaf from the crown that arcs up and droops to its tip.
+    const frond = ([tx, ty], lift, width) => {
+      const mx = (top[0] + tx) / 2, my = Math.min(top[1], ty) - lift;
+      return `M${f(top[0])} ${f(top[1])}Q${f(mx)} ${f(my - width)} ${f(tx)} ${f(ty)}Q${f(mx)} ${f(my + width)} ${f(top[0])} ${f(top[1] + 3)}Z`;
+    };
+    const fronds = [[[3, 54], 16, 11], [[w - 3, 56], 16, 11], [[6, 22], 12, 11], [[w - 6, 20], 12, 11], [[cx - 10, 3], 6, 9], [[cx + 24, 4], 6, 9]];
+    for (const [tip, lift, width] of fronds) s += k.solid('#3fae4e', frond(tip, lift, width));
+    s += k.flat('#7a4a25', circle(cx + 1, 34, 4)) + k.flat('#7a4a25', circle(cx + 9, 35, 4)) + k.flat('#8a5a30', circle(cx + 5, 39, 4));
     return s;
   }),
   pyramid: prop(1.5, (k, w) => {
