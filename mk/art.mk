@@ -3,6 +3,8 @@
 
 build: art
 clean: clean-art
+# The page's style sheet names the font files this step copies.
+web: art
 
 art: setup
 	@node web/art/build.mjs
