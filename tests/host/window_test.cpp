@@ -41,7 +41,7 @@ class WindowTest : public ::testing::Test {
     std::string server = std::to_string(200 + (getpid() % 2000) * 8 + runs++ % 8);
     std::string screen = "-screen 0 " + std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
     testing::ProcessResult r = testing::run_process(
-        {"xvfb-run", "-n", server, "-s", screen, program},
+        {"xvfb-run", "-n", server, "-a", "-s", screen, program},  // the first free display from `server`
         {{"XDG_DATA_HOME", (home / "data").string()},
          {"XDG_CACHE_HOME", (home / "cache").string()},
          {"GLINTARA_PROBE_SCRIPT", script},
