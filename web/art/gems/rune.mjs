@@ -13,7 +13,7 @@ const stones = [
 
 // Glyph strokes, one path each: fehu, algiz, ingwaz, sowilo, othala, tiwaz.
 const glyphs = [
-  'M42 26V76M42 44L60 30M42 58L62 44',
+  'M45 26V76M45 44L63 30M45 58L65 44',
   'M50 26V76M50 50L34 32M50 50L66 32',
   'M50 28L70 50L50 72L30 50Z',
   'M60 26L40 44L60 58L40 76',
