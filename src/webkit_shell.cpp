@@ -29,6 +29,7 @@ struct Shell {
   WebKitWebView* view = nullptr;
   bool committed = false;   // the entry page has started to load
   std::string failure;      // why the start failed, if it did
+  gint64 last_reload = G_MININT64 / 2;  // after a crash of the web view's process
 };
 
 std::string origin_prefix() { return std::string(host_names::kOrigin) + "/"; }
@@ -101,7 +102,11 @@ void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationR
     gtk_widget_destroy(shell->window);
     return;
   }
-  // Progress lives in local storage, so a fresh page picks up where it was.
+  // Progress lives in local storage, so a fresh page picks up where it was;
+  // but a page that keeps crashing at once is not reloaded forever.
+  gint64 now = g_get_monotonic_time();
+  if (now - shell->last_reload < 10 * G_USEC_PER_SEC) return;
+  shell->last_reload = now;
   webkit_web_view_reload(view);
 }
 

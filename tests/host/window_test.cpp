@@ -120,6 +120,17 @@ TEST_F(WindowTest, ThePageReachesTheHostOnlyThroughTheBridgeUnderItsPolicy) {
     click("mailto:nobody@nimbra.example", "_blank", { altKey: true });
     click("about.html", "_blank");
     out.links = seen;
+
+    const calls = [];
+    const every = host.registerCallback((v) => calls.push(["every", v]));
+    const once = host.registerCallback((v) => calls.push(["once", v]), true);
+    host.runCallback(every, 1);
+    host.runCallback(every, 2);
+    host.runCallback(once, 3);
+    host.runCallback(once, 4);
+    host.unregisterCallback(every);
+    host.runCallback(every, 5);
+    out.callbacks = { distinct: every !== once && Number.isInteger(every), calls };
     return out;
   )JS";
   Window w = open(GLINTARA_PROBE_FIXTURE, script);
@@ -138,6 +149,7 @@ TEST_F(WindowTest, ThePageReachesTheHostOnlyThroughTheBridgeUnderItsPolicy) {
   EXPECT_EQ(r["manifestType"], "text/html");
   EXPECT_NE(r["policy"].get<std::string>().find("script-src 'self' 'wasm-unsafe-eval'"), std::string::npos);
   EXPECT_EQ(r["links"], json({true, true, false, false, false}));
+  EXPECT_EQ(r["callbacks"], json::parse(R"({"distinct":true,"calls":[["every",1],["every",2],["once",3]]})"));
 }
 
 TEST_F(WindowTest, LocalStorageSurvivesARestart) {
