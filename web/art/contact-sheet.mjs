@@ -101,18 +101,18 @@ for (const world of worlds) {
     }
   });
   for (const [i, s] of [44, 62].entries()) {
-    const cx = 1000 + i * 90, cy = y + 60;
+    const cx = 1060 + i * 80, cy = y + 50;
     const id = `c${gid++}`;
     defs += `<clipPath id="${id}"><circle cx="${cx}" cy="${cy}" r="${s / 2}"/></clipPath>`;
     body += `<circle cx="${cx}" cy="${cy}" r="${s / 2}" fill="#3a7bd5"/><g clip-path="url(#${id})">${img('png/art/ui-round.png', cx - s / 2, cy - s / 2, s, s, ' preserveAspectRatio="none"')}</g>`;
   }
-  body += `<rect x="1180" y="${y + 20}" width="200" height="90" rx="12" fill="#1d1450"/>` + img('png/art/fx0.png', 1200, y + 35, 60, 60) + img('png/art/fx1.png', 1290, y + 35, 60, 60);
+  body += `<rect x="1030" y="${y + 110}" width="200" height="90" rx="12" fill="#1d1450"/>` + img('png/art/fx0.png', 1050, y + 125, 60, 60) + img('png/art/fx1.png', 1140, y + 125, 60, 60);
   // Program icons at their real sizes, then the web icons, the tab icon and the brand.
   x = 20;
   const base = y + 530;
   for (const s of ICON_SIZES) { body += img(`icons/glintara-${s}.png`, x, base - s, s, s); x += s + 16; }
   body += img('sheet/icon-192.png', x + 10, base - 192, 192, 192) + img('sheet/favicon.svg', x + 220, base - 32, 32, 32);
-  body += img('sheet/nimbra-logo.svg', 1000, y + 180, 390, 100) + img('sheet/nimbra-mark.svg', 1420, y + 180, 100, 100);
+  body += img('sheet/nimbra-logo.svg', 1030, y + 260, 300, 77) + img('sheet/nimbra-mark.svg', 1030, y + 380, 90, 90);
   y += H;
 }
 
