@@ -87,19 +87,23 @@ test('a refused drag spends nothing and leaves the board as it was', async () =>
   await page.close();
 });
 
-test('a whole level played with the pointer ends, then starts again', async () => {
+test('a whole level played with the pointer ends with its results or lose card, and Play again restarts it', async () => {
   const { page, problems } = await openBoard(chrome, server.url);
   const first = await page.evaluate(() => window.m3.ses);
   let s = first;
   for (let move = 0; move < 80 && !s.ended; move++) {
     await drag(page, cellCentre(s.view, s.hint[0]), cellCentre(s.view, s.hint[1]));
-    await page.waitForFunction(() => window.m3.ses.turning || window.m3.busy || window.m3.ses.ended);
     await settle(page);
-    s = await page.evaluate(() => window.m3.ses);
+    const next = await page.evaluate(() => window.m3.ses);
+    assert.ok(next.ended || next.moves === s.moves - 1,
+      `the drag ${JSON.stringify(s.hint)} spent one move: ${JSON.stringify({ before: s.moves, after: next.moves, ended: next.ended, won: next.won, sel: next.sel })}`);
+    s = next;
   }
   assert.ok(s.ended, 'the level ended');
   assert.ok(s.won || s.moves === 0, `won ${s.won}, moves ${s.moves}`);
-  await page.waitForFunction(() => !window.m3.ses.ended, null, { timeout: 20000 });
+  await page.waitForSelector('#ui .results', { timeout: 20000 });
+  await page.click('#ui [data-a=retry]'); // "Play again" after a win, "Try again" after a loss
+  await page.waitForFunction(() => !window.m3.ended && window.m3.mode === 'play');
   assert.equal((await page.evaluate(() => window.m3.ses)).moves, first.moves);
   assert.deepEqual(problems, []);
   await page.close();
@@ -119,7 +123,7 @@ test('the board is laid out again on every resize', async () => {
 
 test('the board mid-cascade, saved as a picture', async () => {
   const { page, problems } = await openBoard(chrome, server.url);
-  await page.evaluate(() => { window.m3.setMoves(12); window.m3.bonus(); });
+  await page.evaluate(() => window.m3perf.bonus(12));
   await page.waitForTimeout(350);
   const dir = join(root, 'test-results');
   mkdirSync(dir, { recursive: true });

@@ -19,12 +19,12 @@ function percentile(sorted, p) {
 async function measure(url, dpr) {
   const chrome = await launch({ width: 1100, height: 800, dpr });
   const { page } = await openBoard(chrome, url);
-  await page.evaluate(() => window.m3.perf.start());
+  await page.evaluate(() => window.m3perf.start());
   let frames = [];
   for (let round = 0; round < 200 && frames.length < FRAMES; round++) {
-    await page.evaluate(() => { window.m3.setMoves(3); window.m3.bonus(); });
+    await page.evaluate(() => { window.m3perf.bonus(3); });
     await page.waitForFunction(() => !window.m3.busy, null, { timeout: 30000 });
-    frames = await page.evaluate(() => { const f = window.m3.perf.stop(); window.m3.perf.start(); return f; }).then((f) => frames.concat(f));
+    frames = await page.evaluate(() => { const f = window.m3perf.stop(); window.m3perf.start(); return f; }).then((f) => frames.concat(f));
   }
   await chrome.close();
   const sorted = [...frames].sort((a, b) => a - b);

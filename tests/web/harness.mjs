@@ -47,7 +47,7 @@ export async function launch({ width = 1100, height = 800, dpr = 1 } = {}) {
   };
 }
 
-// Opens the page in debug mode and waits until the drop-in has settled.
+// Opens the game in debug mode, starts level 1 and waits until the drop-in has settled.
 // `problems` collects console errors, page errors and policy violations,
 // all but pictures that are not there.
 export async function openBoard(chrome, url) {
@@ -56,13 +56,17 @@ export async function openBoard(chrome, url) {
   page.on('console', (m) => {
     if (m.type() !== 'error') return;
     // Pictures are optional: until the art is built the board draws stand-in shapes.
+    // The web app manifest comes with the offline build.
     const missingArt = m.text().startsWith('Failed to load resource') &&
-      /^\/art\/|\.(webp|png|svg|ico)$/.test(new URL(m.location().url).pathname);
-    if (!missingArt) problems.push(m.text());
+      /^\/art\/|\.(webp|png|svg|ico|webmanifest)$/.test(new URL(m.location().url).pathname);
+    const missingManifest = /^Manifest fetch from .* failed, code 404/.test(m.text());
+    if (!missingArt && !missingManifest) problems.push(m.text());
   });
   page.on('pageerror', (e) => problems.push(String(e)));
   await page.goto(url + '?debug');
-  await page.waitForFunction(() => window.m3 && !window.m3.busy, null, { timeout: 20000 });
+  await page.waitForFunction(() => window.m3, null, { timeout: 20000 });
+  await page.evaluate(() => window.m3.start(1));
+  await page.waitForFunction(() => !window.m3.busy, null, { timeout: 20000 });
   return { page, problems };
 }
 
