@@ -16,3 +16,8 @@ build: web
 # Frame time and transfer size of the page in headless Chromium.
 bench-web: build
 	@node tests/web/frame_bench.mjs $(BUILD)
+
+# Map frame while flinging and one play-HUD rebuild in headless Chromium.
+.PHONY: bench-shell
+bench-shell: build
+	@node tests/web/shell_bench.mjs $(BUILD)

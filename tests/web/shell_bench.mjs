@@ -1,0 +1,40 @@
+// Script time of a map frame while the map flings, and of one play-HUD
+// rebuild, medians in headless Chromium at 1100 by 800.
+// Run: node tests/web/shell_bench.mjs [build folder]   (after make web)
+import { join } from 'node:path';
+import { serve, launch, root } from './harness.mjs';
+
+const build = process.argv[2] || 'build';
+process.env.GLINTARA_SERVE ||= join(root, build, 'tools', 'serve', 'glintara-serve');
+
+const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+
+const server = await serve();
+const chrome = await launch({ width: 1100, height: 800, dpr: 1 });
+try {
+  const page = await chrome.context.newPage();
+  await page.goto(server.url + '?debug');
+  await page.waitForFunction(() => window.m3 && !document.getElementById('splash'), null, { timeout: 20000 });
+  // A player some way up the map, so every drawn level has its scenery.
+  await page.evaluate(() => { const s = window.m3.save; localStorage.setItem('glintara.save.v1', JSON.stringify({ ...s, top: 60 })); });
+  await page.reload();
+  await page.waitForFunction(() => window.m3 && !document.getElementById('splash'), null, { timeout: 20000 });
+  await page.waitForTimeout(500);
+
+  let frames = [];
+  for (let round = 0; round < 12; round++) {
+    await page.evaluate((v) => { window.m3perf.start(); window.m3perf.fling(v); }, round % 2 ? 2500 : -2500);
+    await page.waitForTimeout(1000);
+    frames = frames.concat(await page.evaluate(() => window.m3perf.stop()));
+  }
+  console.log(`map frame while flinging: median ${median(frames).toFixed(3)} ms over ${frames.length} frames`);
+
+  await page.evaluate(() => window.m3.start(1));
+  await page.waitForFunction(() => !window.m3.busy, null, { timeout: 20000 });
+  const huds = [];
+  for (let i = 0; i < 20; i++) huds.push(await page.evaluate(() => window.m3perf.hud(50)));
+  console.log(`play-HUD rebuild: median ${median(huds).toFixed(3)} ms (20 medians of 50 rebuilds)`);
+} finally {
+  await chrome.close();
+  server.stop();
+}
