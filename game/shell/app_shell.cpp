@@ -456,6 +456,8 @@ void AppShell::click(const Action &act) {
         p_.synth.setMusic(save.settings.music);
         if (!save.settings.music) p_.synth.stopMusic();
         showSettings();
+        // Keep the keyboard on the switch just pressed.
+        if (act.k == "sound" || act.k == "music") p_.page.focus("#ui [data-k=" + act.k + "]");
     } else if (a == "looks") {
         std::vector<LookTile> tiles;
         for (const Variant &v : config.variants)

@@ -151,6 +151,7 @@ TEST_F(ShellTest, SettingsTogglesAreWrittenAndApplied) {
     EXPECT_FALSE(synth.sound);
     EXPECT_TRUE(has(ui(), "class=\"m3-toggle\" data-a=\"toggle\" data-k=\"sound\""));
     click("toggle", "music");
+    EXPECT_EQ(page.focused, "#ui [data-k=music]");
     EXPECT_FALSE(synth.music);
     EXPECT_EQ(synth.musicTimer, 0);
     SaveRecord stored = parseSave(storage.values.at("glintara.save.v1"));
