@@ -98,6 +98,14 @@ test('splash, map, level card, a real swap, win, results and the next level', as
   await page.waitForFunction(() => window.m3.mode === 'map');
   assert.match(await text(page, '#ui h2'), /^Level 2$/);
   assert.match(await text(page, '#hud'), /Play level 2/);
+
+  // A player further up: the tenth level's card carries the Hard tag.
+  await page.evaluate(() => { window.m3.save = { ...window.m3.save, top: 10 }; window.m3.write(); });
+  assert.match(await text(page, '#hud'), /Play level 10/);
+  await page.keyboard.press('Escape');
+  await page.click('#hud [data-a=play]');
+  assert.match(await text(page, '#ui h2'), /^Level 10 Hard$/);
+  assert.equal(JSON.parse(await page.evaluate(() => localStorage.getItem('glintara.save.v1'))).top, 10);
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -131,7 +131,14 @@ EM_JS(void, glintara_publish, (), {
         get board() { var s = ses(); return s && s.board; },
         get view() { var s = ses(); return s && s.view; },
         trySwap: function(a, b) { _glintara_debug_try_swap(a[0], a[1], b[0], b[1]); },
+        // A copy of the record; assigning one replaces it (then `write` stores it).
         get save() { return json(_glintara_debug_save()); },
+        set save(record) {
+            var text = JSON.stringify(record), n = lengthBytesUTF8(text) + 1, top = stackSave(), p = stackAlloc(n);
+            stringToUTF8(text, p, n);
+            _glintara_debug_set_save(p);
+            stackRestore(top);
+        },
         start: function(n, daily) { _glintara_debug_start(n | 0, daily ? 1 : 0); },
         toMap: function() { _glintara_debug_to_map(); },
         showStart: function(n, daily) { _glintara_debug_show_start(n | 0, daily ? 1 : 0); },
@@ -232,6 +239,16 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_try_swap(int r1, int c1, int r2, int c2
 }
 
 EMSCRIPTEN_KEEPALIVE const char *glintara_debug_save() { return glintara::web::keep(glintara::saveText(game->shell.save)); }
+
+EMSCRIPTEN_KEEPALIVE void glintara_debug_set_save(const char *text) {
+    glintara::SaveRecord &live = game->shell.save;
+    glintara::SaveRecord next = glintara::parseSave(text);
+    next.storage = live.storage;
+    next.key = live.key;
+    next.onPoints = live.onPoints;
+    live = std::move(next);
+    if (game->shell.mode == "map") game->shell.renderMapHud();
+}
 
 EMSCRIPTEN_KEEPALIVE void glintara_debug_start(int n, int daily) { game->shell.start(n, daily != 0); }
 EMSCRIPTEN_KEEPALIVE void glintara_debug_to_map() { game->shell.toMap(); }
