@@ -108,7 +108,8 @@ SaveRecord parseSave(std::string_view text) {
         else if (name == "daily" && value.is_object()) mergeDaily(record.daily, value);
         else if (name == "settings" && value.is_object()) mergeSettings(record.settings, value);
         else if (name == "games") readInt(value, record.games);
-        else if (name != "best" && name != "boost" && name != "daily" && name != "settings") record.extra[name] = value;
+        else if (name != "best" && name != "boost" && name != "daily" && name != "settings")
+            record.extra[name] = value; // unknown: carried along; a known object of the wrong type is dropped
     }
 
     // Older saves kept the stocks as top-level fields; they stay in the record.

@@ -263,6 +263,18 @@ TEST(Music, FirstBarOfTheTune) {
                 (synth.step - 1) * kStep, 1e-6);
 }
 
+// Each tick schedules exactly the steps that start within the next quarter second.
+TEST(Music, LooksAQuarterSecondAhead) {
+    FakeAudio audio;
+    Synth synth(audio);
+    synth.unlock();
+    for (int tick = 0; tick < 60; ++tick) {
+        audio.advance(60);
+        ASSERT_GE(synth.nextNote, audio.audioTime + 0.25) << tick;
+        ASSERT_LT(synth.nextNote - kStep, audio.audioTime + 0.25) << tick;
+    }
+}
+
 TEST(Music, IntensityAddsAnUpperVoice) {
     FakeAudio audio;
     Synth synth(audio);
