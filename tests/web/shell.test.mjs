@@ -227,7 +227,8 @@ test('hammer armed, disarmed and spent; shuffle spends its stock; an empty boost
   assert.equal(await page.$eval('#hud [data-b=shuffle]', (el) => el.disabled), true);
   const look = await page.$eval('#hud [data-b=shuffle]', (el) => getComputedStyle(el).opacity);
   assert.equal(look, '0.55');
-  const sounds = () => page.evaluate(() => m3audio.voices + m3audio.bursts);
+  // Effects only (node 2 is the effects bus): the music keeps scheduling notes meanwhile.
+  const sounds = () => page.evaluate(() => (m3audio.perNode[2] || 0) + m3audio.bursts);
   await page.waitForTimeout(600); // the last shuffle's rattle has played out
   const quiet = await sounds();
   await page.click('#hud [data-b=shuffle]', { force: true });
@@ -235,7 +236,7 @@ test('hammer armed, disarmed and spent; shuffle spends its stock; an empty boost
   assert.equal(await page.evaluate(() => window.m3.save.boost.shuffle), 0);
   assert.equal(await sounds(), quiet, 'a disabled button makes no sound');
   await page.click('#hud [data-b=hammer]');
-  await page.waitForFunction((n) => m3audio.voices + m3audio.bursts > n, quiet);
+  await page.waitForFunction((n) => (m3audio.perNode[2] || 0) + m3audio.bursts > n, quiet);
   assert.deepEqual(problems, []);
   await page.close();
 });
