@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/fakes/fake_canvas.h"
+#include "game/fakes/open_level.h"
 
 namespace glintara {
 namespace {
@@ -11,18 +12,7 @@ using fakes::FakeCanvas;
 using fakes::FakeImages;
 using fakes::FakeOffscreens;
 using fakes::FakeRandom;
-
-// A full board with an unreachable score goal, filled by the board's own generator.
-Level openLevel() {
-    Level lv;
-    lv.colors = 5;
-    lv.moves = 20;
-    for (auto &row : lv.mask) row.fill(true);
-    lv.goals = {Goal{GoalKind::Score, -1, 1000000, 0}};
-    lv.stars = {100, 200, 300};
-    lv.seed = 7;
-    return lv;
-}
+using fakes::openLevel;
 
 // Four colours in 2 by 2 tiles: no line anywhere and no swap that makes one.
 void noMoveLeft(Board &b) {
