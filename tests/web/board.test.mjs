@@ -1,19 +1,11 @@
 // The page in a real browser: the level plays with the pointer, under the host's security policy.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { serve, launch, openBoard, cellCentre, settle, root } from './harness.mjs';
+import { useBrowser, openBoard, cellCentre, settle, root } from './harness.mjs';
 
-let server, chrome;
-before(async () => {
-  server = await serve();
-  chrome = await launch();
-});
-after(async () => {
-  await chrome?.close();
-  server?.stop();
-});
+const env = useBrowser();
 
 async function drag(page, from, to) {
   await page.mouse.move(from.x, from.y);
@@ -24,7 +16,7 @@ async function drag(page, from, to) {
 }
 
 test('the page is served under the security policy and its assets are content-hashed', async () => {
-  const res = await fetch(server.url);
+  const res = await fetch(env.server.url);
   const csp = res.headers.get('content-security-policy');
   assert.match(csp, /script-src 'self' 'wasm-unsafe-eval';/);
   assert.match(csp, /default-src 'self'/);
@@ -34,7 +26,7 @@ test('the page is served under the security policy and its assets are content-ha
 });
 
 test('a real drag on the hinted pair spends one move and scores', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   const before = await page.evaluate(() => window.m3.ses);
   assert.ok(before.hint, 'the board has a legal move');
   await drag(page, cellCentre(before.view, before.hint[0]), cellCentre(before.view, before.hint[1]));
@@ -48,7 +40,7 @@ test('a real drag on the hinted pair spends one move and scores', async () => {
 });
 
 test('tap, tap swaps the two cells', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   const s = await page.evaluate(() => window.m3.ses);
   const a = cellCentre(s.view, s.hint[0]);
   const b = cellCentre(s.view, s.hint[1]);
@@ -65,7 +57,7 @@ test('tap, tap swaps the two cells', async () => {
 });
 
 test('a refused drag spends nothing and leaves the board as it was', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   const s = await page.evaluate(() => window.m3.ses);
   // Find a neighbour pair the board refuses, by asking the page's own rules through a swap.
   const g = s.board.g;
@@ -88,7 +80,7 @@ test('a refused drag spends nothing and leaves the board as it was', async () =>
 });
 
 test('a whole level played with the pointer ends with its results or lose card, and Play again restarts it', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   const first = await page.evaluate(() => window.m3.ses);
   let s = first;
   for (let move = 0; move < 80 && !s.ended; move++) {
@@ -110,7 +102,7 @@ test('a whole level played with the pointer ends with its results or lose card, 
 });
 
 test('the board is laid out again on every resize', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   await page.setViewportSize({ width: 1000, height: 900 });
   await page.waitForFunction(() => window.m3.ses.view.W === 1000);
   const v = (await page.evaluate(() => window.m3.ses)).view;
@@ -122,7 +114,7 @@ test('the board is laid out again on every resize', async () => {
 });
 
 test('the board mid-cascade, saved as a picture', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   await page.evaluate(() => window.m3perf.bonus(12));
   await page.waitForTimeout(350);
   const dir = join(root, 'test-results');

@@ -1,5 +1,6 @@
 // Shared set-up of the browser tests: the built page served from 127.0.0.1 by
 // glintara-serve, opened in Debian's Chromium through playwright-core.
+import { before, after } from 'node:test';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -45,6 +46,21 @@ export async function launch({ width = 1100, height = 800, dpr = 1 } = {}) {
       rmSync(profile, { recursive: true, force: true });
     },
   };
+}
+
+// One server over dist/ and one browser for a whole test file, started before
+// its first test and stopped after its last.
+export function useBrowser() {
+  const env = {};
+  before(async () => {
+    env.server = await serve();
+    env.chrome = await launch();
+  });
+  after(async () => {
+    await env.chrome?.close();
+    env.server?.stop();
+  });
+  return env;
 }
 
 // Opens the game in debug mode, starts level 1 and waits until the drop-in has settled.

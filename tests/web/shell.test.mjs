@@ -1,36 +1,28 @@
 // The whole game in a real browser: splash, map, level cards, play, results,
 // lose card, settings, looks and boosters, driven by real clicks and keys.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { serve, launch, cellCentre, settle, root } from './harness.mjs';
+import { useBrowser, cellCentre, settle, root } from './harness.mjs';
 
-let server, chrome;
-before(async () => {
-  server = await serve();
-  chrome = await launch();
-});
-after(async () => {
-  await chrome?.close();
-  server?.stop();
-});
+const env = useBrowser();
 
 const shots = join(root, 'test-results');
 mkdirSync(shots, { recursive: true });
 
 // Opens the game on its map, in debug mode (short splash), with a clean or given storage.
 async function openGame({ storage = {}, query = '?debug' } = {}) {
-  const page = await chrome.context.newPage();
+  const page = await env.chrome.context.newPage();
   const problems = [];
   page.on('console', (m) => {
     if (m.type() !== 'error') return;
-    const path = new URL(m.location().url || server.url).pathname;
+    const path = new URL(m.location().url || env.server.url).pathname;
     const optional = m.text().startsWith('Failed to load resource') && /\.(webp|png|svg|ico|webmanifest)$/.test(path);
     if (!optional && !/^Manifest fetch from .* failed, code 404/.test(m.text())) problems.push(m.text());
   });
   page.on('pageerror', (e) => problems.push(String(e)));
-  await page.goto(server.url + query);
+  await page.goto(env.server.url + query);
   await page.evaluate((s) => {
     localStorage.clear();
     for (const [k, v] of Object.entries(s)) localStorage.setItem(k, v);

@@ -1,22 +1,14 @@
 // The synthesiser on a real AudioContext: silent until the first gesture, then
 // the music and every named effect are scheduled.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openBoard } from './harness.mjs';
+import { useBrowser, openBoard } from './harness.mjs';
 
 const EFFECTS = ['swap', 'nope', 'pop', 'line', 'bomb', 'rainbow', 'make', 'ice', 'start', 'win', 'star', 'lose', 'ui'];
 const SFX = 2; // gain node ids: 1 master, 2 effects, 3 music
 const MUSIC = 3;
 
-let server, chrome;
-before(async () => {
-  server = await serve();
-  chrome = await launch();
-});
-after(async () => {
-  await chrome?.close();
-  server?.stop();
-});
+const env = useBrowser();
 
 const audio = (page) =>
   page.evaluate(() => ({
@@ -29,7 +21,7 @@ const audio = (page) =>
   }));
 
 test('no audio context before the first gesture; the first click starts the music', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   await page.evaluate(() => m3audio.play('win'));
   await page.waitForTimeout(300);
   assert.deepEqual(await audio(page), { state: 'none', time: 0, voices: 0, bursts: 0, sfx: 0, music: 0 });
@@ -46,7 +38,7 @@ test('no audio context before the first gesture; the first click starts the musi
 });
 
 test('every named effect schedules tones or noise on the effects bus', async () => {
-  const { page, problems } = await openBoard(chrome, server.url);
+  const { page, problems } = await openBoard(env.chrome, env.server.url);
   await page.keyboard.press('Shift'); // a key press unlocks too
   await page.waitForFunction(() => m3audio.ctx && m3audio.ctx.state === 'running');
   for (const name of EFFECTS) {
