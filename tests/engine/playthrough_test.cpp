@@ -109,5 +109,22 @@ TEST(Playthrough, SameLevelAndMovesSameGame) {
     }
 }
 
+// Every player must see the same daily level unfold from the same moves, in
+// this version and the next: a change to any draw or order shows up here.
+TEST(Playthrough, PinnedReplay) {
+    struct Case { int n; Audience a; int seed; int score, nid; uint32_t rng; } cases[] = {
+        {1, Audience::Teen, 11, 15300, 219, 417283221u},
+        {47, Audience::Adult, 36871, 21460, 244, 793392389u},
+        {90, Audience::Kids, 44, 33980, 345, 1225792674u},
+    };
+    for (const Case &k : cases) {
+        Playthrough p(makeLevel(k.n, k.a, k.seed, 2));
+        p.play(2024);
+        EXPECT_EQ(p.board.score, k.score) << k.n;
+        EXPECT_EQ(p.board.nid, k.nid) << k.n;
+        EXPECT_EQ(p.board.rng.s, k.rng) << k.n;
+    }
+}
+
 } // namespace
 } // namespace glintara
