@@ -4,18 +4,12 @@
 #include <vector>
 
 #include "board.h"
+#include "engine/legal_pairs.h"
 
 namespace glintara {
 namespace {
 
-std::vector<std::array<Pos, 2>> legalPairs(Board &b) {
-    std::vector<std::array<Pos, 2>> out;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            for (Pos n : {Pos{r, c + 1}, Pos{r + 1, c}})
-                if (b.canSwap({r, c}, n)) out.push_back({Pos{r, c}, n});
-    return out;
-}
+using test::legalPairs;
 
 Level sampleLevel(int i) { return makeLevel(1 + i % 150, static_cast<Audience>(i % 3), i); }
 

@@ -3,19 +3,12 @@
 #include <set>
 
 #include "board.h"
+#include "engine/legal_pairs.h"
 
 namespace glintara {
 namespace {
 
-// Every legal pair on the board, in reading order.
-std::vector<std::array<Pos, 2>> legalPairs(Board &b) {
-    std::vector<std::array<Pos, 2>> out;
-    for (int r = 0; r < 8; ++r)
-        for (int c = 0; c < 8; ++c)
-            for (Pos n : {Pos{r, c + 1}, Pos{r + 1, c}})
-                if (b.canSwap({r, c}, n)) out.push_back({Pos{r, c}, n});
-    return out;
-}
+using test::legalPairs;
 
 // Plays a level with moves chosen by `pick` (its own generator, not the
 // board's), sometimes a hammer blow, and the bonus when won; checks the
