@@ -16,6 +16,7 @@ std::string dayKey(Instant t);
 // (out-of-range days roll over as the calendar does); nothing when they are not numbers.
 std::optional<Instant> parseDayKey(std::string_view key);
 // Days from a to b with both ends counted; rounding absorbs a daylight-saving hour.
+// 0 when either is not a day key.
 int dayCount(std::string_view a, std::string_view b);
 // Whether the text is a real date written exactly YYYY-MM-DD.
 bool isDayKey(std::string_view key);
