@@ -24,6 +24,9 @@ struct Phase {
     std::vector<Spawn> spawn;
     std::vector<At> ice;
     std::vector<At> locks;
+    // Set on a swap's last phase when the board then reshuffled itself for want of a
+    // legal move: the grid no longer shows where the phases left the pieces.
+    bool shuffled = false;
     friend bool operator==(const Phase &, const Phase &) = default;
 };
 

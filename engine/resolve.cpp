@@ -319,7 +319,10 @@ Phases Board::swap(Pos a, Pos b) {
         out.push_back(combo(a, b));
     const Pos moved[2] = {a, b};
     cascade(moved, out);
-    if (!won() && moves > 0 && !hasMove()) shuffle();
+    if (!won() && moves > 0 && !hasMove()) {
+        shuffle();
+        if (!out.empty()) out.back().shuffled = true;
+    }
     return out;
 }
 

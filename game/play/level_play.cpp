@@ -67,17 +67,30 @@ void LevelPlay::trySwap(Pos a, Pos b) {
     withdrawHint();
     idle = 0;
     sound("swap");
-    view.swapAnim(a, b, false, [this, a, b] { view.play(board.swap(a, b), [this] { endTurn(); }); });
+    view.swapAnim(a, b, false, [this, a, b] { playTurn(board.swap(a, b)); });
 }
 
-void LevelPlay::endTurn() {
+void LevelPlay::playTurn(Phases phases) {
+    const bool shuffled = !phases.empty() && phases.back().shuffled;
+    view.play(std::move(phases), [this, shuffled] { endTurn(shuffled); });
+}
+
+// `shuffled`: the Board reshuffled itself at the end of a swap. A hammer blow
+// leaves that to us, and so does a swap whose reshuffle gave up without a move.
+void LevelPlay::endTurn(bool shuffled) {
     turning = false;
     if (!won() && moves() > 0 && !board.hasMove()) {
         board.shuffle();
-        view.sync(false);
-        word("Shuffle!");
+        shuffled = true;
     }
+    if (shuffled) showShuffle();
     changed();
+}
+
+// The gems jump to their new cells as the word comes up.
+void LevelPlay::showShuffle() {
+    view.sync(false);
+    word("Shuffle!");
 }
 
 void LevelPlay::pointer(std::string_view kind, double x, double y) {
@@ -120,7 +133,7 @@ void LevelPlay::tap(Pos cell) {
         turning = true;
         withdrawHint();
         idle = 0;
-        view.play(board.smash(cell.r, cell.c), [this] { endTurn(); });
+        playTurn(board.smash(cell.r, cell.c));
         return;
     }
     if (view.sel) {
@@ -146,10 +159,9 @@ std::optional<std::string> LevelPlay::boost(std::string_view id) {
     }
     if (id == "shuffle") {
         board.shuffle();
-        view.sync(false);
+        showShuffle();
         withdrawHint();
         idle = 0;
-        word("Shuffle!");
         sound("make");
         return "used";
     }

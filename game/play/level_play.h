@@ -62,7 +62,9 @@ private:
     bool hintAsked_ = false;
 
     void phaseSounds(const Phase &phase);
-    void endTurn();
+    void playTurn(Phases phases);
+    void endTurn(bool shuffled);
+    void showShuffle();
     void withdrawHint();
     void tap(Pos cell);
     void sound(std::string_view name, std::optional<double> n = std::nullopt);

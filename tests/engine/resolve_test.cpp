@@ -294,6 +294,37 @@ TEST(Swap, RefusedSwapChangesNothing) {
     EXPECT_EQ(b.moves, 0);
 }
 
+// Three cells in a row and one below: after the row is cleared and refilled,
+// only one exact draw could make a line again, so this swap leaves no move.
+TEST(Swap, LeavingNoMoveReshufflesAndMarksTheLastPhase) {
+    for (const Phase &ph : painted({{3, 0}, {3, 1}, {3, 3}, {2, 2}}).swap({2, 2}, {3, 2}))
+        EXPECT_FALSE(ph.shuffled) << "a move is left: no reshuffle";
+
+    Board b = test::boardFrom({"AAB#####", "##A#####", "########", "########", "########", "########", "########",
+                               "########"});
+    const Pos a{0, 2}, below{1, 2};
+    Board unshuffled = b; // the same turn by its steps, without the reshuffle
+    --unshuffled.moves;
+    unshuffled.swapRaw(a, below);
+    const Pos moved[2] = {a, below};
+    Phases expected;
+    unshuffled.cascade(moved, expected);
+    ASSERT_FALSE(unshuffled.hasMove()) << "the fixture must leave no move";
+    Board shuffled = unshuffled;
+    shuffled.shuffle();
+
+    Phases out = b.swap(a, below);
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(out.back().shuffled);
+    out.back().shuffled = false;
+    EXPECT_EQ(out, expected) << "the phases and their draws are the turn's own";
+    EXPECT_EQ(b.rng.s, shuffled.rng.s);
+    EXPECT_NE(b.rng.s, unshuffled.rng.s);
+    EXPECT_EQ(test::colorsOf(b), test::colorsOf(shuffled));
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(b.g[0][c].id, shuffled.g[0][c].id);
+    EXPECT_EQ(b.g[1][2].id, shuffled.g[1][2].id);
+}
+
 TEST(Swap, CombinationThenLinesBothStartAtChainOne) {
     Board b = painted({{7, 4}, {7, 5}, {7, 6}}); // a line left standing
     b.g[0][0].sp = Special::LineH;

@@ -241,6 +241,40 @@ TEST_F(PlayTest, HammerBlowLeavingNoMoveShufflesAutomatically) {
     for (const Sprite &s : lp->view.sprites) EXPECT_EQ(lp->board.g[s.r][s.c].id, s.id);
 }
 
+TEST_F(PlayTest, SwapLeavingNoMoveShowsTheBoardsOwnReshuffle) {
+    settle();
+    // Three cells in a row and one below, the rest holes: once the row is
+    // cleared and refilled, the Board finds no move and reshuffles itself.
+    for (int r = 0; r < 8; r++)
+        for (int c = 0; c < 8; c++) {
+            Cell &x = lp->board.g[r][c];
+            x.hole = !(r == 0 && c < 3) && !(r == 1 && c == 2);
+            if (x.hole) x.c = -1;
+            x.sp = Special::None;
+        }
+    lp->board.g[0][0].c = lp->board.g[0][1].c = lp->board.g[1][2].c = 0;
+    lp->board.g[0][2].c = 1;
+    lp->view.sync();
+    Board expected = lp->board;
+    Phases turn = expected.swap({0, 2}, {1, 2});
+    ASSERT_TRUE(!turn.empty() && turn.back().shuffled);
+    ASSERT_TRUE(expected.hasMove()) << "the Board's reshuffle must succeed, or play would shuffle on its own";
+
+    lp->trySwap({0, 2}, {1, 2});
+    settle();
+    ASSERT_FALSE(lp->view.words.empty());
+    EXPECT_EQ(lp->view.words.back().text, "Shuffle!");
+    EXPECT_FALSE(lp->view.words.back().big);
+    EXPECT_EQ(lp->board.rng.s, expected.rng.s) << "play added no reshuffle of its own";
+    EXPECT_EQ(lp->view.sprites.size(), 4u);
+    for (const Sprite &s : lp->view.sprites) {
+        EXPECT_EQ(expected.g[s.r][s.c].id, s.id);
+        EXPECT_EQ(expected.g[s.r][s.c].c, s.color);
+        EXPECT_EQ(s.x, s.c);
+        EXPECT_EQ(s.y, s.r);
+    }
+}
+
 TEST_F(PlayTest, HintOnlyAfterMoreThanSixSecondsOfSettledPlay) {
     settle();
     lp->idle = 0;
