@@ -171,6 +171,7 @@ void SaveRecord::write() {
     if (storage) storage->write(key, saveText(*this));
 }
 
+// No write: a start goes out with the next win or change, so retries never touch storage.
 void SaveRecord::levelStarted() { ++games; }
 
 std::vector<std::string_view> SaveRecord::levelWon(int n, int earned, int score) {

@@ -340,7 +340,6 @@ void AppShell::results() {
                 if (b.id == id) line += (line.empty() ? "+1 " : " +1 ") + std::string(b.icon);
         if (!line.empty()) c.reward = line;
     }
-    save.write();
     p_.synth.stopMusic();
     if (meta_) {
         std::string title(config.title);

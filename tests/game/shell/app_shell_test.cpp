@@ -173,6 +173,18 @@ TEST_F(ShellTest, WinWithMovesLeftRushesThenRecordsAndShowsResults) {
     EXPECT_GT(sounds(), before);
 }
 
+TEST_F(ShellTest, EachWinWritesTheSaveOnce) {
+    open();
+    for (bool daily : {false, true}) {
+        play(1, daily);
+        int writes = storage.writes;
+        winAndFinish();
+        EXPECT_EQ(storage.writes, writes + 1) << (daily ? "daily" : "numbered level");
+        click("map");
+    }
+    EXPECT_EQ(parseSave(storage.values.at("glintara.save.v1")).games, 2) << "the starts went out with the wins";
+}
+
 TEST_F(ShellTest, RewardLineOnlyWhenTheTopLevelRose) {
     SaveRecord s;
     s.top = 10;
