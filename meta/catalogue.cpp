@@ -36,8 +36,8 @@ void addSeason(std::vector<CatalogueItem> &items, const std::vector<LookSlot> &s
     Palette deluxe = season.palette;
     deluxe.accent = kGoldAccent;
     for (const LookSlot &slot : slots) {
-        items.push_back({id + "-" + slot.id, slot.id, name + " " + slot.one, season.palette, season.motif, "season",
-                         id, 350, reward});
+        items.push_back({id + "-" + slot.id, slot.id, name + " " + slot.one, season.palette, season.motif, "season", id,
+                         350, reward});
         items.push_back({id + "-" + slot.id + "-night", slot.id, name + " night " + slot.one, night(season.palette),
                          season.motif, "night", id, 350, reward});
         items.push_back({id + "-" + slot.id + "-deluxe", slot.id, name + " deluxe " + slot.one, deluxe, season.motif,
@@ -48,8 +48,8 @@ void addSeason(std::vector<CatalogueItem> &items, const std::vector<LookSlot> &s
     Palette gold = season.palette;
     gold.base = kGold.base;
     gold.accent = kGoldAccent;
-    items.push_back({"fx-" + id + "-gold", "fx", "Golden " + lower(name) + " effect", gold, season.motif, "deluxe",
-                     id, std::nullopt, reward});
+    items.push_back({"fx-" + id + "-gold", "fx", "Golden " + lower(name) + " effect", gold, season.motif, "deluxe", id,
+                     std::nullopt, reward});
 }
 
 nlohmann::json paletteJson(const Palette &p) {
@@ -74,8 +74,9 @@ std::vector<CatalogueItem> buildCatalogue(const std::vector<LookSlot> &slots, co
 }
 
 nlohmann::json catalogueItemJson(const CatalogueItem &item) {
-    nlohmann::json out = {{"id", item.id},       {"slot", item.slot},   {"name", item.name},
-                          {"palette", paletteJson(item.palette)}, {"motif", item.motif}, {"style", item.style}};
+    nlohmann::json out = {{"id", item.id},       {"slot", item.slot},
+                          {"name", item.name},   {"palette", paletteJson(item.palette)},
+                          {"motif", item.motif}, {"style", item.style}};
     if (item.season) out["season"] = *item.season;
     if (item.gems) out["gems"] = *item.gems;
     if (item.note) out["note"] = *item.note;

@@ -26,8 +26,13 @@ json dated(json entry, const char *start1, const char *end1, const char *start2,
 
 json entryJson(const char *id, const char *name, const char *kind, const char *motif, const char *particles,
                const char *tagline, json palette) {
-    return {{"id", id},       {"name", name},           {"kind", kind},          {"motif", motif},
-            {"particles", particles}, {"tagline", tagline}, {"palette", std::move(palette)}};
+    return {{"id", id},
+            {"name", name},
+            {"kind", kind},
+            {"motif", motif},
+            {"particles", particles},
+            {"tagline", tagline},
+            {"palette", std::move(palette)}};
 }
 
 json builtinJson() {
