@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "board.h"
-#include "engine/legal_pairs.h"
+#include "engine/board.h"
+#include "tests/support/legal_pairs.h"
 
 namespace glintara {
 namespace {

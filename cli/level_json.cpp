@@ -1,4 +1,4 @@
-#include "level_json.h"
+#include "cli/level_json.h"
 
 #include <limits>
 

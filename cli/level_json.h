@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "board.h"
+#include "engine/board.h"
 
 namespace glintara {
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <vector>
 
-#include "cell.h"
-#include "level.h"
-#include "phase.h"
-#include "rng.h"
+#include "engine/cell.h"
+#include "engine/level.h"
+#include "engine/phase.h"
+#include "engine/rng.h"
 
 namespace glintara {
 

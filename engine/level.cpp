@@ -1,9 +1,9 @@
-#include "level.h"
+#include "engine/level.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "rng.h"
+#include "engine/rng.h"
 
 namespace glintara {
 
@@ -27,17 +27,16 @@ struct Tuning {
     double D;         // levels until full progress
     int I, L;         // first level with ice, with locks
     int B, Mp, Mf;    // moves: base, progress and hard-step reductions
-    int K;            // colour goal base
     double S;         // score goal share of the base score
 };
 
 Tuning tuningFor(Audience a) {
     switch (a) {
-    case Audience::Kids: return {1, 120, 18, 45, 30, 3, 1, 14, 0.8};
-    case Audience::Adult: return {3, 60, 5, 12, 26, 6, 2, 18, 1.0};
+    case Audience::Kids: return {1, 120, 18, 45, 30, 3, 1, 0.8};
+    case Audience::Adult: return {3, 60, 5, 12, 26, 6, 2, 1.0};
     case Audience::Teen: break;
     }
-    return {2, 90, 8, 20, 28, 5, 2, 18, 1.0};
+    return {2, 90, 8, 20, 28, 5, 2, 1.0};
 }
 
 int colorsFor(int n, Audience a) {

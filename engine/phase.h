@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "cell.h"
+#include "engine/cell.h"
 
 namespace glintara {
 

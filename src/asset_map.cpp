@@ -1,4 +1,4 @@
-#include "asset_map.h"
+#include "src/asset_map.h"
 
 #include <brotli/decode.h>
 

@@ -1,9 +1,9 @@
-#include "bridge.h"
+#include "src/bridge.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "host_names.h"
+#include "src/host_names.h"
 
 namespace glintara {
 

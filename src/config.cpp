@@ -1,6 +1,6 @@
-#include "config.h"
+#include "src/config.h"
 
-#include "host_names.h"
+#include "src/host_names.h"
 
 // GLINTARA_VERSION, GLINTARA_SITE_ORIGIN and GLINTARA_SERVICE_ORIGIN are build
 // settings (src/CMakeLists.txt).

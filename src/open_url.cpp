@@ -1,4 +1,4 @@
-#include "open_url.h"
+#include "src/open_url.h"
 
 namespace glintara {
 

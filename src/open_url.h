@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge.h"
+#include "src/bridge.h"
 
 namespace glintara {
 

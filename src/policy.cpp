@@ -1,4 +1,4 @@
-#include "policy.h"
+#include "src/policy.h"
 
 namespace glintara {
 

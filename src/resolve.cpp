@@ -1,4 +1,4 @@
-#include "resolve.h"
+#include "src/resolve.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "asset_map.h"
+#include "src/asset_map.h"
 
 namespace glintara {
 

@@ -1,6 +1,6 @@
-#include "serve.h"
+#include "src/serve.h"
 
-#include "resolve.h"
+#include "src/resolve.h"
 
 namespace glintara {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "asset_map.h"
+#include "src/asset_map.h"
 
 namespace glintara {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config.h"
-#include "serve.h"
+#include "src/config.h"
+#include "src/serve.h"
 
 namespace glintara {
 

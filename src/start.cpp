@@ -1,13 +1,13 @@
-#include "start.h"
+#include "src/start.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "bridge.h"
-#include "host_names.h"
-#include "open_url.h"
-#include "policy.h"
-#include "shell.h"
+#include "src/bridge.h"
+#include "src/host_names.h"
+#include "src/open_url.h"
+#include "src/policy.h"
+#include "src/shell.h"
 
 namespace glintara {
 

@@ -1,7 +1,7 @@
 // Start-up: configuration, assets, host components, then the main window.
 #pragma once
 
-#include "asset_map.h"
+#include "src/asset_map.h"
 
 namespace glintara {
 

@@ -1,4 +1,4 @@
-#include "probe.h"
+#include "src/probe.h"
 
 #include <time.h>
 #include <unistd.h>

@@ -1,18 +1,18 @@
 // The WebKitGTK backend of the shell: a GTK 3 window holding a WebKitGTK 4.1
 // web view, the private origin as a custom URI scheme and the bridge as a
 // script message handler with replies. Everything WebKitGTK-specific lives here.
-#include "shell.h"
+#include "src/shell.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include <memory>
 
-#include "bridge.h"
-#include "host_names.h"
+#include "src/bridge.h"
+#include "src/host_names.h"
 
 #ifdef GLINTARA_PROBE
-#include "probe.h"
+#include "src/probe.h"
 #endif
 
 namespace glintara {

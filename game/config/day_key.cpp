@@ -1,4 +1,4 @@
-#include "day_key.h"
+#include "game/config/day_key.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "game_config.h"
+#include "game/config/game_config.h"
 
 namespace glintara {
 namespace {

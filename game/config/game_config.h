@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "level.h"
+#include "engine/level.h"
 
 namespace glintara {
 

@@ -1,4 +1,4 @@
-#include "level_for.h"
+#include "game/config/level_for.h"
 
 namespace glintara {
 namespace {

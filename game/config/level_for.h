@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "day_key.h"
-#include "game_config.h"
-#include "level.h"
+#include "game/config/day_key.h"
+#include "game/config/game_config.h"
+#include "engine/level.h"
 
 namespace glintara {
 

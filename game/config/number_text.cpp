@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "game/config/number_text.h"
 
 namespace glintara {
 

@@ -1,4 +1,4 @@
-#include "pick_look.h"
+#include "game/config/pick_look.h"
 
 namespace glintara {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "game_config.h"
-#include "ports/storage.h"
+#include "game/config/game_config.h"
+#include "game/ports/storage.h"
 
 namespace glintara {
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "config/game_config.h"
-#include "ports/canvas.h"
-#include "ports/images.h"
-#include "save/save_record.h"
+#include "game/config/game_config.h"
+#include "game/ports/canvas.h"
+#include "game/ports/images.h"
+#include "game/save/save_record.h"
 
 namespace glintara {
 

@@ -3,9 +3,9 @@
 #include <numbers>
 #include <string>
 
-#include "level_map.h"
-#include "map_geometry.h"
-#include "map_motion.h"
+#include "game/map/level_map.h"
+#include "game/map/map_geometry.h"
+#include "game/map/map_motion.h"
 
 namespace glintara {
 namespace {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level_map.h"
-#include "map_geometry.h"
+#include "game/map/level_map.h"
+#include "game/map/map_geometry.h"
 
 namespace glintara {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "level_map.h"
+#include "game/map/level_map.h"
 
 namespace glintara {
 

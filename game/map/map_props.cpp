@@ -1,4 +1,4 @@
-#include "level_map.h"
+#include "game/map/level_map.h"
 
 namespace glintara {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level_map.h"
-#include "map_geometry.h"
-#include "map_motion.h"
+#include "game/map/level_map.h"
+#include "game/map/map_geometry.h"
+#include "game/map/map_motion.h"
 
 namespace glintara {
 

@@ -1,4 +1,4 @@
-#include "level_play.h"
+#include "game/play/level_play.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "board.h"
-#include "play_hooks.h"
-#include "ports/canvas.h"
-#include "ports/offscreen.h"
-#include "ports/random.h"
-#include "view/board_view.h"
+#include "engine/board.h"
+#include "game/play/play_hooks.h"
+#include "game/ports/canvas.h"
+#include "game/ports/offscreen.h"
+#include "game/ports/random.h"
+#include "game/view/board_view.h"
 
 namespace glintara {
 

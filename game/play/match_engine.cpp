@@ -1,17 +1,9 @@
-#include "match_engine.h"
+#include "game/play/match_engine.h"
 
-#include "number_text.h"
-#include "play/level_play.h"
+#include "game/config/number_text.h"
+#include "game/play/level_play.h"
 
 namespace glintara {
-
-std::span<const Booster> boosters() {
-    static constexpr Booster table[] = {
-        {"hammer", "🔨", 3, 5},
-        {"shuffle", "🔀", 2, 10},
-    };
-    return table;
-}
 
 std::string goalText(const Goal &goal, std::string_view group) {
     std::string need = std::to_string(goal.need);
@@ -37,7 +29,6 @@ std::unique_ptr<LevelPlay> startLevel(const Level &level, PlayHooks hooks, Offsc
 
 const MatchEngine &matchEngine() {
     static const MatchEngine engine{
-        makeLevel,
         startLevel,
         boosters(),
         goalText,

@@ -1,12 +1,12 @@
 #pragma once
 #include <array>
-#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "level.h"
+#include "engine/level.h"
+#include "game/config/boosters.h"
 
 namespace glintara {
 
@@ -14,16 +14,6 @@ class LevelPlay;
 class Offscreens;
 class Random;
 struct PlayHooks;
-
-struct Booster {
-    std::string_view id;
-    std::string_view icon;
-    int start = 0; // stock of a new save
-    int every = 1; // a first win of a level numbered a multiple of this adds one
-};
-
-// The boosters, in the order the results card lists them.
-std::span<const Booster> boosters();
 
 // "Score 12,600", "Break 9 ice", ...; `group` separates thousands.
 std::string goalText(const Goal &goal, std::string_view group = ",");
@@ -35,7 +25,6 @@ std::unique_ptr<LevelPlay> startLevel(const Level &level, PlayHooks hooks, Offsc
 
 // What the app shell needs to know about this game's engine.
 struct MatchEngine {
-    Level (*makeLevel)(int n, Audience audience, int64_t seed, int moveAdjust, int maxColors);
     std::unique_ptr<LevelPlay> (*start)(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random);
     std::span<const Booster> boosters;
     std::string (*goalText)(const Goal &goal, std::string_view group);

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ports/image.h"
-#include "view/look.h"
+#include "game/ports/image.h"
+#include "game/view/board_colours.h"
 
 namespace glintara {
 

@@ -2,7 +2,7 @@
 #include <span>
 #include <string_view>
 
-#include "image.h"
+#include "game/ports/image.h"
 
 namespace glintara {
 

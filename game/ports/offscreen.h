@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 
-#include "canvas.h"
-#include "image.h"
+#include "game/ports/canvas.h"
+#include "game/ports/image.h"
 
 namespace glintara {
 

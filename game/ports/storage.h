@@ -15,7 +15,8 @@ public:
     virtual std::optional<std::string> read(std::string_view key) = 0;
     // False when the value could not be stored; most callers ignore it.
     virtual bool write(std::string_view key, std::string_view value) = 0;
-    // Every stored key, or nothing when storage cannot be read.
+    // Every stored key, or nothing when storage cannot be read. The meta layer finds its debug flag
+    // (any key ending in ".debug") through it.
     virtual std::optional<std::vector<std::string>> keys() = 0;
 };
 

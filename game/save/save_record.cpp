@@ -1,11 +1,11 @@
-#include "save_record.h"
+#include "game/save/save_record.h"
 
 #include <algorithm>
 #include <charconv>
 #include <limits>
 
-#include "config/day_key.h"
-#include "config/match_engine.h"
+#include "game/config/day_key.h"
+#include "game/config/boosters.h"
 
 namespace glintara {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "config/game_config.h"
-#include "ports/storage.h"
+#include "game/config/game_config.h"
+#include "game/ports/storage.h"
 
 namespace glintara {
 

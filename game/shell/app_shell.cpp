@@ -1,15 +1,15 @@
-#include "app_shell.h"
+#include "game/shell/app_shell.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "config/level_for.h"
-#include "config/number_text.h"
-#include "config/pick_look.h"
-#include "shell/cards.h"
-#include "shell/huds.h"
-#include "shell/markup.h"
+#include "game/config/level_for.h"
+#include "game/config/number_text.h"
+#include "game/config/pick_look.h"
+#include "game/shell/cards.h"
+#include "game/shell/huds.h"
+#include "game/shell/markup.h"
 
 namespace glintara {
 namespace {

@@ -4,21 +4,21 @@
 #include <string>
 #include <string_view>
 
-#include "config/game_config.h"
-#include "config/match_engine.h"
-#include "map/level_map.h"
-#include "play/level_play.h"
-#include "ports/canvas.h"
-#include "ports/clock.h"
-#include "ports/images.h"
-#include "ports/offscreen.h"
-#include "ports/page.h"
-#include "ports/random.h"
-#include "ports/storage.h"
-#include "save/save_record.h"
-#include "shell/meta_hub.h"
-#include "sound/synth.h"
-#include "view/look.h"
+#include "game/config/game_config.h"
+#include "game/play/match_engine.h"
+#include "game/map/level_map.h"
+#include "game/play/level_play.h"
+#include "game/ports/canvas.h"
+#include "game/ports/clock.h"
+#include "game/ports/images.h"
+#include "game/ports/offscreen.h"
+#include "game/ports/page.h"
+#include "game/ports/random.h"
+#include "game/ports/storage.h"
+#include "game/save/save_record.h"
+#include "game/shell/meta_hub.h"
+#include "game/sound/synth.h"
+#include "game/view/board_colours.h"
 
 namespace glintara {
 

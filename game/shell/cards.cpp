@@ -1,6 +1,6 @@
-#include "cards.h"
+#include "game/shell/cards.h"
 
-#include "markup.h"
+#include "game/shell/markup.h"
 
 namespace glintara {
 namespace {

@@ -1,8 +1,8 @@
-#include "huds.h"
+#include "game/shell/huds.h"
 
 #include <algorithm>
 
-#include "markup.h"
+#include "game/shell/markup.h"
 
 namespace glintara {
 

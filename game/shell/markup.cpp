@@ -1,4 +1,4 @@
-#include "markup.h"
+#include "game/shell/markup.h"
 
 namespace glintara {
 

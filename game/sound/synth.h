@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "ports/audio.h"
-#include "rng.h"
+#include "game/ports/audio.h"
+#include "engine/rng.h"
 
 namespace glintara {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <numbers>
 
-#include "board_view.h"
-#include "pieces.h"
+#include "game/view/board_view.h"
+#include "game/view/pieces.h"
 
 namespace glintara {
 

@@ -1,4 +1,4 @@
-#include "board_view.h"
+#include "game/view/board_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "look.h"
-#include "ports/canvas.h"
-#include "ports/offscreen.h"
-#include "ports/random.h"
-#include "sprite.h"
+#include "engine/board.h"
+#include "game/view/board_colours.h"
+#include "game/ports/canvas.h"
+#include "game/ports/offscreen.h"
+#include "game/ports/random.h"
+#include "game/view/sprite.h"
 
 namespace glintara {
 

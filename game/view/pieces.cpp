@@ -1,4 +1,4 @@
-#include "pieces.h"
+#include "game/view/pieces.h"
 
 #include <algorithm>
 #include <cmath>

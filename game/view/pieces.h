@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "cell.h"
-#include "ports/canvas.h"
-#include "sprite.h"
+#include "engine/cell.h"
+#include "game/ports/canvas.h"
+#include "game/view/sprite.h"
 
 namespace glintara {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "cell.h"
+#include "engine/cell.h"
 
 namespace glintara {
 

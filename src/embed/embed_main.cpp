@@ -2,7 +2,7 @@
 // Packs the folder into a blob and the source that indexes it. Runs on every
 // build; does nothing while the folder is unchanged, so the host only
 // recompiles when the front-end changed.
-#include "pack.h"
+#include "src/embed/pack.h"
 
 #include <brotli/encode.h>
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <set>
 
-#include "level.h"
-#include "rng.h"
+#include "engine/level.h"
+#include "engine/rng.h"
 
 namespace glintara {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "board.h"
-#include "engine/legal_pairs.h"
+#include "engine/board.h"
+#include "tests/support/legal_pairs.h"
 
 namespace glintara {
 namespace {

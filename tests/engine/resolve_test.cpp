@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/board_fixture.h"
+#include "tests/support/board_fixture.h"
 
 namespace glintara {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "rng.h"
+#include "engine/rng.h"
 
 namespace glintara {
 namespace {

@@ -1,9 +1,9 @@
-#include "bridge.h"
+#include "src/bridge.h"
 
 #include <gtest/gtest.h>
 
-#include "config.h"
-#include "host_names.h"
+#include "src/config.h"
+#include "src/host_names.h"
 
 namespace glintara {
 namespace {

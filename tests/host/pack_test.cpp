@@ -1,4 +1,4 @@
-#include "pack.h"
+#include "src/embed/pack.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "asset_map.h"
+#include "src/asset_map.h"
 
 namespace glintara::embed {
 namespace {

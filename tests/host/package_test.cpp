@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "process_fixture.h"
+#include "tests/support/process_fixture.h"
 
 namespace glintara {
 namespace {

@@ -1,8 +1,8 @@
-#include "resolve.h"
+#include "src/resolve.h"
 
 #include <gtest/gtest.h>
 
-#include "asset_map.h"
+#include "src/asset_map.h"
 
 namespace glintara {
 namespace {

@@ -1,11 +1,11 @@
-#include "serve.h"
+#include "src/serve.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "policy.h"
+#include "src/policy.h"
 
 namespace glintara {
 namespace {

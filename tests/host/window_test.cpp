@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host_names.h"
-#include "process_fixture.h"
+#include "src/host_names.h"
+#include "tests/support/process_fixture.h"
 
 namespace glintara {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "ports/audio.h"
+#include "game/ports/audio.h"
 
 namespace glintara {
 

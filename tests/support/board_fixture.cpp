@@ -1,4 +1,4 @@
-#include "board_fixture.h"
+#include "tests/support/board_fixture.h"
 
 #include <string>
 

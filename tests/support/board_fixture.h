@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board.h"
+#include "engine/board.h"
 
 namespace glintara::test {
 

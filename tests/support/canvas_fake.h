@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ports/canvas.h"
-#include "ports/image.h"
-#include "ports/images.h"
-#include "ports/offscreen.h"
-#include "ports/random.h"
+#include "game/ports/canvas.h"
+#include "game/ports/image.h"
+#include "game/ports/images.h"
+#include "game/ports/offscreen.h"
+#include "game/ports/random.h"
 
 namespace glintara::fakes {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "ports/clock.h"
+#include "game/ports/clock.h"
 
 namespace glintara {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "board.h"
+#include "engine/board.h"
 
 namespace glintara::test {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "level.h"
+#include "engine/level.h"
 
 namespace glintara::fakes {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/page.h"
+#include "game/ports/page.h"
 
 namespace glintara {
 

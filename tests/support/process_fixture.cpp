@@ -1,4 +1,4 @@
-#include "process_fixture.h"
+#include "tests/support/process_fixture.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "config/game_config.h"
-#include "config/match_engine.h"
-#include "game/fakes/audio_fake.h"
-#include "game/fakes/clock_fake.h"
-#include "game/fakes/fake_canvas.h"
-#include "game/fakes/page_fake.h"
-#include "game/fakes/storage_fake.h"
-#include "shell/app_shell.h"
-#include "sound/synth.h"
+#include "game/config/game_config.h"
+#include "game/play/match_engine.h"
+#include "tests/support/audio_fake.h"
+#include "tests/support/clock_fake.h"
+#include "tests/support/canvas_fake.h"
+#include "tests/support/page_fake.h"
+#include "tests/support/storage_fake.h"
+#include "game/shell/app_shell.h"
+#include "game/sound/synth.h"
 
 namespace glintara {
 

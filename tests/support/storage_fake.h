@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "ports/storage.h"
+#include "game/ports/storage.h"
 
 namespace glintara {
 

@@ -1,4 +1,4 @@
-#include "audio.h"
+#include "web/adapters/audio.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ports/audio.h"
+#include "game/ports/audio.h"
 
 namespace glintara::web {
 

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "web/adapters/canvas.h"
 
 #include <emscripten.h>
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ports/canvas.h"
-#include "ports/images.h"
-#include "ports/offscreen.h"
+#include "game/ports/canvas.h"
+#include "game/ports/images.h"
+#include "game/ports/offscreen.h"
 
 namespace glintara::web {
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "web/adapters/clock.h"
 
 #include <emscripten.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ports/clock.h"
+#include "game/ports/clock.h"
 
 namespace glintara::web {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ports/page.h"
+#include "game/ports/page.h"
 
 namespace glintara::web {
 

@@ -1,4 +1,4 @@
-#include "random.h"
+#include "web/adapters/random.h"
 
 #include <emscripten.h>
 

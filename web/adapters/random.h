@@ -1,5 +1,5 @@
 #pragma once
-#include "ports/random.h"
+#include "game/ports/random.h"
 
 namespace glintara::web {
 

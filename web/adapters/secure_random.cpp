@@ -1,4 +1,4 @@
-#include "secure_random.h"
+#include "web/adapters/secure_random.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "storage.h"
+#include "web/adapters/storage.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ports/storage.h"
+#include "game/ports/storage.h"
 
 namespace glintara::web {
 

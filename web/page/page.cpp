@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "adapters/audio.h"
-#include "adapters/canvas.h"
-#include "adapters/clock.h"
-#include "adapters/page.h"
-#include "adapters/random.h"
-#include "adapters/storage.h"
-#include "config/day_key.h"
-#include "config/game_config.h"
-#include "config/match_engine.h"
-#include "save/save_record.h"
-#include "shell/app_shell.h"
-#include "sound/synth.h"
+#include "web/adapters/audio.h"
+#include "web/adapters/canvas.h"
+#include "web/adapters/clock.h"
+#include "web/adapters/page.h"
+#include "web/adapters/random.h"
+#include "web/adapters/storage.h"
+#include "game/config/day_key.h"
+#include "game/config/game_config.h"
+#include "game/play/match_engine.h"
+#include "game/save/save_record.h"
+#include "game/shell/app_shell.h"
+#include "game/sound/synth.h"
 
 namespace glintara::web {
 namespace {

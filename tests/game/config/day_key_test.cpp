@@ -1,4 +1,4 @@
-#include "config/day_key.h"
+#include "game/config/day_key.h"
 
 #include <gtest/gtest.h>
 

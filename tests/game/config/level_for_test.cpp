@@ -1,4 +1,4 @@
-#include "config/level_for.h"
+#include "game/config/level_for.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/fakes/fake_canvas.h"
-#include "map/level_map.h"
-#include "map/map_geometry.h"
+#include "tests/support/canvas_fake.h"
+#include "game/map/level_map.h"
+#include "game/map/map_geometry.h"
 
 namespace glintara {
 namespace {

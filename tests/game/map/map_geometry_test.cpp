@@ -1,4 +1,4 @@
-#include "map/map_geometry.h"
+#include "game/map/map_geometry.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "map/level_map.h"
-#include "map/map_geometry.h"
-#include "map/map_motion.h"
+#include "game/map/level_map.h"
+#include "game/map/map_geometry.h"
+#include "game/map/map_motion.h"
 
 namespace glintara {
 namespace {

@@ -1,9 +1,9 @@
-#include "play/level_play.h"
+#include "game/play/level_play.h"
 
 #include <gtest/gtest.h>
 
-#include "game/fakes/fake_canvas.h"
-#include "game/fakes/open_level.h"
+#include "tests/support/canvas_fake.h"
+#include "tests/support/open_level.h"
 
 namespace glintara {
 namespace {

@@ -1,8 +1,8 @@
-#include "save/save_record.h"
+#include "game/save/save_record.h"
 
 #include <gtest/gtest.h>
 
-#include "game/fakes/storage_fake.h"
+#include "tests/support/storage_fake.h"
 
 namespace glintara {
 namespace {

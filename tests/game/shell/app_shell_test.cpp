@@ -1,8 +1,8 @@
 // The shell's start-up and the life of one level: judging, win, loss, results.
-#include "shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
-#include "config/level_for.h"
-#include "save/save_record.h"
+#include "game/config/level_for.h"
+#include "game/save/save_record.h"
 
 namespace glintara {
 namespace {

@@ -1,9 +1,9 @@
 // The buttons of the game: dialogs, boosters, settings, looks and canvas input.
-#include "shell_fixture.h"
+#include "tests/support/shell_fixture.h"
 
 #include <cmath>
 
-#include "save/save_record.h"
+#include "game/save/save_record.h"
 
 namespace glintara {
 namespace {

@@ -1,9 +1,9 @@
 // Markup built from data: escaping, HUDs and the score bar.
 #include <gtest/gtest.h>
 
-#include "shell/cards.h"
-#include "shell/huds.h"
-#include "shell/markup.h"
+#include "game/shell/cards.h"
+#include "game/shell/huds.h"
+#include "game/shell/markup.h"
 
 namespace glintara {
 namespace {

@@ -1,10 +1,10 @@
-#include "sound/synth.h"
+#include "game/sound/synth.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "game/fakes/audio_fake.h"
+#include "tests/support/audio_fake.h"
 
 namespace glintara {
 namespace {
