@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "meta/json_text.h"
+
 namespace nimbra {
 
 namespace {
@@ -161,7 +163,7 @@ json seasonFileJson(const SeasonFile &file) {
 SeasonFile chooseSeasonFile(const std::optional<std::string> &stored) {
     const SeasonFile &builtin = builtinSeasonFile();
     if (!stored) return builtin;
-    json value = json::parse(*stored, nullptr, false);
+    json value = parseJsonText(*stored);
     if (value.is_discarded() || !isValidSeasonFile(value)) return builtin;
     // Without `updated` (or with one of the wrong type) a file never counts as new enough.
     auto updated = value.find("updated");

@@ -7,6 +7,7 @@
 
 #include "cli/meta/commands.h"
 #include "meta/catalogue.h"
+#include "meta/json_text.h"
 #include "meta/season_calendar.h"
 #include "meta/season_file.h"
 #include "meta/track.h"
@@ -73,9 +74,9 @@ std::optional<nimbra::SeasonFile> loadSeasonFile(std::optional<std::string_view>
         error = "cannot read " + quote(*path);
         return std::nullopt;
     }
-    json value = json::parse(*text, nullptr, false);
+    json value = nimbra::parseJsonText(*text);
     if (value.is_discarded()) {
-        error = quote(*path) + " is not JSON";
+        error = quote(*path) + " is not JSON, or is nested too deeply";
         return std::nullopt;
     }
     if (!nimbra::isValidSeasonFile(value)) {
