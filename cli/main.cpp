@@ -53,7 +53,7 @@ int runLevel(std::span<const std::string_view> args) {
 
 std::string lookIds() {
     std::string ids;
-    for (const Variant &v : gameConfig().variants) ids += (ids.empty() ? "" : ", ") + std::string(v.id);
+    for (const Look &v : gameConfig().looks) ids += (ids.empty() ? "" : ", ") + std::string(v.id);
     return ids;
 }
 

@@ -36,7 +36,7 @@ std::vector<World> worlds() {
     };
 }
 
-std::vector<Variant> looks() {
+std::vector<Look> looks() {
     return {
         {"jewel", "Jewels", Audience::Teen, 11, "Jewel",
          {"#ff4d5e", "#3aa0ff", "#38d16b", "#ffd23a", "#ff6fd0", "#ff9a2e"},
@@ -81,7 +81,7 @@ GameConfig makeConfig() {
     c.tag = "Swap. Match. Sparkle.";
     c.worlds = worlds();
     c.balance = kJewelBalance; // the top level shares the jewel look's string
-    c.variants = looks();
+    c.looks = looks();
     return c;
 }
 
@@ -93,7 +93,7 @@ const GameConfig &gameConfig() {
 }
 
 std::optional<GameConfig> withLook(const GameConfig &config, std::string_view id) {
-    for (const Variant &look : config.variants) {
+    for (const Look &look : config.looks) {
         if (look.id != id) continue;
         GameConfig c = config;
         c.audience = look.audience;
@@ -104,7 +104,7 @@ std::optional<GameConfig> withLook(const GameConfig &config, std::string_view id
         c.board = look.board;
         c.accent = look.accent;
         if (look.balance) c.balance = *look.balance;
-        c.variant = look.id;
+        c.lookId = look.id;
         return c;
     }
     return std::nullopt;
@@ -118,8 +118,8 @@ int worldIndex(const GameConfig &config, int n) {
 }
 
 std::string artFolder(const GameConfig &config) {
-    if (config.variants.empty() || config.variant.empty()) return "./art/";
-    return "./art/" + std::string(config.variant) + "/";
+    if (config.looks.empty() || config.lookId.empty()) return "./art/";
+    return "./art/" + std::string(config.lookId) + "/";
 }
 
 std::string_view audienceLabel(Audience audience) {

@@ -17,8 +17,8 @@ struct World {
     std::vector<std::string_view> props; // pictures under ./art/map/
 };
 
-// A complete variant of the game: its own pictures, colours, levels and save.
-struct Variant {
+// A look the player chooses: its own pictures, colours, levels and save.
+struct Look {
     std::string_view id;
     std::string_view name;
     Audience audience = Audience::Teen;
@@ -46,8 +46,8 @@ struct GameConfig {
     std::string_view tag;
     std::vector<World> worlds;
     std::string_view balance; // character n - 1 adjusts level n's moves
-    std::vector<Variant> variants;
-    std::string_view variant; // id of the active look; empty before one is picked
+    std::vector<Look> looks;
+    std::string_view lookId; // id of the active look; empty before one is picked
 };
 
 // The configuration as shipped, without a look chosen.

@@ -5,12 +5,12 @@ namespace glintara {
 std::string lookKey(const GameConfig &config) { return std::string(config.game) + ".variant"; }
 
 GameConfig pickLook(const GameConfig &config, Storage &storage) {
-    if (config.variants.empty()) return config;
+    if (config.looks.empty()) return config;
     std::optional<std::string> stored = storage.read(lookKey(config));
     if (stored) {
         if (std::optional<GameConfig> chosen = withLook(config, *stored)) return *chosen;
     }
-    return *withLook(config, config.variants.front().id);
+    return *withLook(config, config.looks.front().id);
 }
 
 } // namespace glintara

@@ -11,7 +11,7 @@ LevelPlay::LevelPlay(const Level &level, PlayHooks hooks, Offscreens &offscreens
     view.tileColors = h.colors;
     view.bg = h.bg;
     view.scene = h.scene;
-    if (h.look) view.look = *h.look;
+    if (h.colours) view.colours = *h.colours;
     if (h.art) {
         for (size_t n = 0; n < h.colors.size(); n++) view.tiles.push_back(h.art("./art/t" + std::to_string(n) + ".webp"));
         view.fx = {h.art("./art/fx0.webp"), h.art("./art/fx1.webp")};
@@ -29,7 +29,7 @@ void LevelPlay::changed() {
 }
 
 void LevelPlay::frame(Canvas &ctx, double dt) {
-    if (h.look) view.look = *h.look; // a new board or sparkle look shows on the next frame
+    if (h.colours) view.colours = *h.colours; // a new board or sparkle look shows on the next frame
     view.update(dt);
     view.render(ctx);
     if (busy() || won() || moves() <= 0) return;

@@ -20,7 +20,7 @@ struct PlayHooks {
     std::vector<std::string> colors;                           // one per gem colour of the look
     std::function<std::shared_ptr<Image>(std::string_view path)> art;
     std::array<std::string, 2> bg{"#222", "#000"};              // background gradient, top and bottom
-    std::shared_ptr<const Look> look;                          // live: may change at any moment
+    std::shared_ptr<const BoardColours> colours;                // live: may change at any moment
     std::shared_ptr<Image> scene;                              // backdrop picture, or none
 };
 

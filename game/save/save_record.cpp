@@ -88,9 +88,9 @@ int starDigit(char c) { return c >= '0' && c <= '3' ? c - '0' : 0; }
 
 std::string saveKey(const GameConfig &config) {
     std::string game(config.game);
-    if (config.variants.empty() || config.variant.empty() || config.variant == config.variants.front().id)
+    if (config.looks.empty() || config.lookId.empty() || config.lookId == config.looks.front().id)
         return game + ".save.v1";
-    return game + "." + std::string(config.variant) + ".save.v1";
+    return game + "." + std::string(config.lookId) + ".save.v1";
 }
 
 SaveRecord parseSave(std::string_view text) {

@@ -61,11 +61,11 @@ AppShell::AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts
 }
 
 void AppShell::start(double width, double height, double ratio) {
-    art = config.variants.empty() ? "./art/" : "./art/" + std::string(config.variant) + "/";
-    if (!config.variants.empty()) backdrop = p_.images.load(art + "scene.webp");
+    art = config.looks.empty() ? "./art/" : "./art/" + std::string(config.lookId) + "/";
+    if (!config.looks.empty()) backdrop = p_.images.load(art + "scene.webp");
     props = loadMapProps(p_.images, config);
-    look->board = std::string(config.board);
-    look->glow = "#ffffff";
+    colours->board = std::string(config.board);
+    colours->glow = "#ffffff";
 
     std::string base = p_.page.base();
     for (const char *name : {"ui-round", "btn-yellow", "btn-green", "btn-blue"})
@@ -100,8 +100,8 @@ void AppShell::metaInit() {
     h.version = kVersion;
     h.slots = {{"board", "Boards", "board"}, {"sparkle", "Sparkles", "sparkle"}};
     h.apply = [this](std::string_view slot, const std::optional<LookItem> &item) {
-        if (slot == "board") look->board = item ? item->deep : std::string(config.board);
-        if (slot == "sparkle") look->glow = item ? item->accent : "#ffffff";
+        if (slot == "board") colours->board = item ? item->deep : std::string(config.board);
+        if (slot == "sparkle") colours->glow = item ? item->accent : "#ffffff";
     };
     h.onOpen = [] {};
     h.onClose = [this] {
@@ -192,8 +192,8 @@ void AppShell::renderMapHud() {
     MapHud h;
     h.title = std::string(config.title);
     h.subtitle = std::string(config.subtitle);
-    for (const Variant &v : config.variants)
-        if (v.id == config.variant) h.lookName = std::string(v.name);
+    for (const Look &v : config.looks)
+        if (v.id == config.lookId) h.lookName = std::string(v.name);
     h.stars = save.totalStars();
     h.top = save.top;
     h.streak = save.daily.streak;
@@ -267,7 +267,7 @@ PlayHooks AppShell::hooks() {
     h.colors.assign(config.colors.begin(), config.colors.end());
     h.bg = {std::string(config.bg[0]), std::string(config.bg[1])};
     h.art = [this](std::string_view path) { return p_.images.load(artPath(path)); };
-    h.look = look;
+    h.colours = colours;
     h.scene = backdrop;
     return h;
 }
@@ -459,9 +459,9 @@ void AppShell::click(const Action &act) {
         if (act.k == "sound" || act.k == "music") p_.page.focus("#ui [data-k=" + act.k + "]");
     } else if (a == "looks") {
         std::vector<LookTile> tiles;
-        for (const Variant &v : config.variants)
+        for (const Look &v : config.looks)
             tiles.push_back({std::string(v.id), std::string(v.name), std::string(audienceLabel(v.audience)),
-                             v.id == config.variant});
+                             v.id == config.lookId});
         showDialog("m3-lookcard", looksCardHtml(tiles));
     } else if (a == "setlook") {
         setLook(act.v);

@@ -93,7 +93,7 @@ public:
     bool ended = false;
     bool debug = false;
     double W = 0, H = 0, dpr = 1;
-    std::shared_ptr<Look> look = std::make_shared<Look>();
+    std::shared_ptr<BoardColours> colours = std::make_shared<BoardColours>();
     std::string art; // the art folder
     std::shared_ptr<Image> backdrop;
     MapProps props;

@@ -60,7 +60,7 @@ std::string BoardView::key() const {
             const Cell &cell = board->g[r][c];
             k += cell.hole ? "#" : std::to_string(cell.ice);
         }
-    k += num(cs) + "|" + look.board + "|" + num(W) + "x" + num(H) + num(dpr);
+    k += num(cs) + "|" + colours.board + "|" + num(W) + "x" + num(H) + num(dpr);
     // The backdrop usually loads after the first frame: show it once it has.
     if (scene && scene->ready()) k += "|s";
     return k;
@@ -94,7 +94,7 @@ void BoardView::buildLayer() {
     ctx.fill();
 
     outline(ctx, *board, bx, by, cs, 5, 11);
-    ctx.fillStyle(look.board);
+    ctx.fillStyle(colours.board);
     ctx.fill();
     int gloss = ctx.linearGradient(0, by - 6, 0, by + 8 * cs);
     ctx.colorStop(gloss, 0, "rgba(255,255,255,.16)");
@@ -167,7 +167,7 @@ void BoardView::render(Canvas &ctx) {
             }
     for (const BeamFx &b : beams) {
         Point p = pos(b.r, b.c);
-        drawBeam(ctx, b, {bx, by, cs, p.x, p.y}, look.glow);
+        drawBeam(ctx, b, {bx, by, cs, p.x, p.y}, colours.glow);
     }
     drawParticles(ctx);
     drawWords(ctx);

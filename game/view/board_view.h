@@ -44,7 +44,7 @@ public:
     std::array<std::shared_ptr<Image>, 2> fx;
     std::array<std::string, 2> bg{"#222", "#000"};
     std::shared_ptr<Image> scene;
-    Look look;
+    BoardColours colours;
 
     // Animation.
     double t = 0;

@@ -11,7 +11,7 @@ namespace {
 
 TEST(GameConfig, ListsTheEightLooksInOrder) {
     std::vector<std::string_view> ids;
-    for (const Variant &v : gameConfig().variants) {
+    for (const Look &v : gameConfig().looks) {
         ids.push_back(v.id);
         EXPECT_TRUE(v.colors.size() == 5 || v.colors.size() == 6) << v.id;
         if (v.balance) {
@@ -20,14 +20,14 @@ TEST(GameConfig, ListsTheEightLooksInOrder) {
     }
     EXPECT_EQ(ids, (std::vector<std::string_view>{"jewel", "zoo", "shape", "farm", "reef", "jungle", "crush", "rune"}));
     EXPECT_EQ(gameConfig().balance.size(), 300u);
-    EXPECT_EQ(gameConfig().balance, *gameConfig().variants.front().balance);
+    EXPECT_EQ(gameConfig().balance, *gameConfig().looks.front().balance);
 }
 
 TEST(PickLook, StoredLookElseTheFirst) {
     struct Case {
         std::optional<std::string> stored;
         bool failRead;
-        std::string_view variant;
+        std::string_view lookId;
     } cases[] = {
         {std::nullopt, false, "jewel"},
         {"zoo", false, "zoo"},
@@ -40,7 +40,7 @@ TEST(PickLook, StoredLookElseTheFirst) {
         FakeStorage storage;
         if (c.stored) storage.values["glintara.variant"] = *c.stored;
         storage.failRead = c.failRead;
-        EXPECT_EQ(pickLook(gameConfig(), storage).variant, c.variant) << c.stored.value_or("(none)");
+        EXPECT_EQ(pickLook(gameConfig(), storage).lookId, c.lookId) << c.stored.value_or("(none)");
     }
 }
 
@@ -63,8 +63,8 @@ TEST(PickLook, LaysTheLookOverTheConfiguration) {
     EXPECT_EQ(pickLook(gameConfig(), storage).balance, gameConfig().balance); // no string of its own
 
     GameConfig bare = gameConfig();
-    bare.variants.clear();
-    EXPECT_EQ(pickLook(bare, storage).variant, "");
+    bare.looks.clear();
+    EXPECT_EQ(pickLook(bare, storage).lookId, "");
     EXPECT_EQ(artFolder(bare), "./art/");
 }
 

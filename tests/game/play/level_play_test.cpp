@@ -42,7 +42,7 @@ struct PlayTest : ::testing::Test {
         };
         h.colors = {"#ff4d5e", "#3aa0ff", "#38d16b", "#ffd23a", "#ff6fd0"};
         h.art = [this](std::string_view path) { return images.load(path); };
-        h.look = std::make_shared<Look>();
+        h.colours = std::make_shared<BoardColours>();
         return h;
     }
     void SetUp() override {
@@ -336,13 +336,13 @@ TEST_F(PlayTest, BonusAndCheatWin) {
 TEST_F(PlayTest, UnknownBoosterIsRefused) { EXPECT_FALSE(lp->boost("rocket")); }
 
 TEST_F(PlayTest, LookChangesShowOnTheNextFrame) {
-    auto look = std::make_shared<Look>();
-    lp->h.look = look;
-    look->board = "#112233";
-    look->glow = "#abcdef";
+    auto colours = std::make_shared<BoardColours>();
+    lp->h.colours = colours;
+    colours->board = "#112233";
+    colours->glow = "#abcdef";
     frames(1);
-    EXPECT_EQ(lp->view.look.board, "#112233");
-    EXPECT_EQ(lp->view.look.glow, "#abcdef");
+    EXPECT_EQ(lp->view.colours.board, "#112233");
+    EXPECT_EQ(lp->view.colours.glow, "#abcdef");
 }
 
 } // namespace

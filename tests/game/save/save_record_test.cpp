@@ -42,7 +42,7 @@ TEST(SaveKey, FirstLookKeepsThePlainKey) {
     EXPECT_EQ(saveKey(*withLook(gameConfig(), "zoo")), "glintara.zoo.save.v1");
     EXPECT_EQ(saveKey(*withLook(gameConfig(), "rune")), "glintara.rune.save.v1");
     GameConfig bare = gameConfig();
-    bare.variants.clear();
+    bare.looks.clear();
     EXPECT_EQ(saveKey(bare), "glintara.save.v1");
 }
 

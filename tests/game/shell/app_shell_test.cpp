@@ -87,12 +87,12 @@ TEST_F(ShellTest, MetaLayerGetsItsHooksBarAndAutoDaily) {
     EXPECT_TRUE(has(hud(), "<div class=\"m3-metabar\"><nav class=\"nm-bar\"></nav></div>"));
     meta.hooks.apply("board", LookItem{"#123456", "#abcdef"});
     meta.hooks.apply("sparkle", LookItem{"#123456", "#abcdef"});
-    EXPECT_EQ(shell->look->board, "#123456");
-    EXPECT_EQ(shell->look->glow, "#abcdef");
+    EXPECT_EQ(shell->colours->board, "#123456");
+    EXPECT_EQ(shell->colours->glow, "#abcdef");
     meta.hooks.apply("board", std::nullopt);
     meta.hooks.apply("sparkle", std::nullopt);
-    EXPECT_EQ(shell->look->board, std::string(shell->config.board));
-    EXPECT_EQ(shell->look->glow, "#ffffff");
+    EXPECT_EQ(shell->colours->board, std::string(shell->config.board));
+    EXPECT_EQ(shell->colours->glow, "#ffffff");
     clock.advance(1900);
     EXPECT_EQ(meta.autoDailies, 1);
 }

@@ -179,7 +179,7 @@ TEST_F(ShellTest, ChoosingALookStoresItAndReloadsEvenWhenStorageFails) {
 
     // The reloaded page: the zoo look with its own save and pictures.
     open();
-    EXPECT_EQ(shell->config.variant, "zoo");
+    EXPECT_EQ(shell->config.lookId, "zoo");
     EXPECT_EQ(shell->save.key, "glintara.zoo.save.v1");
     EXPECT_EQ(shell->art, "./art/zoo/");
     play(1);

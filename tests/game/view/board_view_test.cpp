@@ -279,7 +279,7 @@ TEST_F(ViewTest, WhatRebuildsTheBoardLayer) {
         {"nothing", [] {}, false},
         {"a lock breaks", [&] { board.g[1][1].lock = 0; }, false},
         {"a gem moves", [&] { view.sprites[3].y -= 0.5; }, false},
-        {"board colour", [&] { view.look.board = "#102030"; }, true},
+        {"board colour", [&] { view.colours.board = "#102030"; }, true},
         {"window size", [&] { view.layout(1000, 880, 1, 134, 84); }, true},
         {"cell size only", [&] { view.layout(1000, 860, 1, 134, 84); }, true},
         {"pixel ratio", [&] { view.layout(1000, 860, 2, 134, 84); }, true},
