@@ -41,6 +41,10 @@ struct Level {
 
 struct Rng;
 
+// Every tenth level is hard: fewer moves, more ice and locks, and a "Hard" tag
+// on its start card and map node, which must name the levels made harder here.
+constexpr bool isHardLevel(int n) { return n % 10 == 0; }
+
 // Levels are generated, never stored: the same arguments give the same level.
 // `maxColors` caps the colour count for looks with fewer pictures.
 Level makeLevel(int n, Audience audience, int64_t seed = 0, int moveAdjust = 0, int maxColors = 6);

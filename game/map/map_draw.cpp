@@ -3,6 +3,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/level.h"
 #include "game/map/level_map.h"
 #include "game/map/map_geometry.h"
 #include "game/map/map_motion.h"
@@ -112,8 +113,8 @@ using Body = std::array<std::string_view, 2>;
 
 void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
     int top = scene.save.top;
-    bool unlocked = n.e <= top, current = n.e == top, tenth = n.e % 10 == 0;
-    double R = (current ? 30 + 2 * std::sin(4 * seconds) : 26) * (tenth ? 1.15 : 1);
+    bool unlocked = n.e <= top, current = n.e == top, hard = isHardLevel(n.e);
+    double R = (current ? 30 + 2 * std::sin(4 * seconds) : 26) * (hard ? 1.15 : 1);
 
     ctx.fillStyle("rgba(0,0,0,.28)");
     disc(ctx, n.x, n.y + 5, R);
@@ -121,7 +122,7 @@ void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
 
     Body body = current ? Body{"#ffe27a", "#f39a1e"}
               : !unlocked ? Body{"#8b93a7", "#4b5266"}
-              : tenth     ? Body{"#ff8ad8", "#c2187a"}
+              : hard      ? Body{"#ff8ad8", "#c2187a"}
                           : Body{"#7fd3ff", "#2a78d6"};
     int g = ctx.linearGradient(n.x, n.y - R, n.x, n.y + R);
     ctx.colorStop(g, 0, body[0]);

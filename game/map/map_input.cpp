@@ -3,11 +3,11 @@
 
 #include "game/map/level_map.h"
 #include "game/map/map_geometry.h"
+#include "game/ports/pointer.h"
 
 namespace glintara {
 namespace {
 
-constexpr double kTapSlop = 8;    // farther than this from the press is a fling
 constexpr double kTapRadius = 34; // a tap this close to a node's centre hits it
 
 // Nodes near the top level, in increasing order; the first one close enough is hit.

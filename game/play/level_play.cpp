@@ -114,7 +114,7 @@ void LevelPlay::pointer(std::string_view kind, double x, double y) {
     if (kind == "up") {
         Down d = *down;
         down.reset();
-        if (std::hypot(x - d.x, y - d.y) > kTapPixels || busy()) return;
+        if (std::hypot(x - d.x, y - d.y) > kTapSlop || busy()) return;
         std::optional<Pos> cell = view.cellAt(x, y);
         if (!cell) {
             view.sel.reset();

@@ -9,6 +9,7 @@
 #include "game/play/play_hooks.h"
 #include "game/ports/canvas.h"
 #include "game/ports/offscreen.h"
+#include "game/ports/pointer.h"
 #include "game/ports/random.h"
 #include "game/view/board_view.h"
 
@@ -21,7 +22,6 @@ class LevelPlay {
 public:
     static constexpr double kHintAfter = 6;     // seconds of settled play
     static constexpr double kDragCells = 0.35;  // drag distance that swaps, in cells
-    static constexpr double kTapPixels = 8;
 
     LevelPlay(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random);
     LevelPlay(const LevelPlay &) = delete;

@@ -14,6 +14,18 @@
 namespace glintara {
 namespace {
 
+// The shell's timers, in ms from start-up or from the event, unless named otherwise.
+constexpr int kAutoDailyAfter = 1900;  // start-up: the meta layer may open its daily gift if the map still shows
+constexpr int kSplashOutAt = 1200;     // start-up: the splash starts to fade (at once with the debug flag),
+constexpr int kSplashGoneAt = 1700;    // and is removed once the fade has run;
+constexpr int kDebugSplashGoneAt = 50; // with the debug flag, one short tick after its fade class
+constexpr double kMaxFrameStep = 0.05; // seconds: after a stall the board moves on by no more than this
+constexpr int kBusyPoll = 150;         // while the board moves, the level is judged again this often
+constexpr int kLoseCardAfter = 500;    // loss found: the lose card
+constexpr int kBonusAfter = 700;       // win found: the win word shows alone, then the bonus plays
+constexpr int kFirstStarAt = 250;      // results card: one star sound per lit star,
+constexpr int kStarEvery = 280;        // one after another
+
 // Replaces every "./art/t" (a look's tile pictures) by the look's own folder.
 std::string lookArt(std::string text, std::string_view folder, bool all) {
     const std::string from = "./art/t";
@@ -81,7 +93,7 @@ void AppShell::start(double width, double height, double ratio) {
     step_ = [this](double now) { frame(now); };
     p_.clock.frame(step_);
 
-    p_.clock.after(1900, [this] {
+    p_.clock.after(kAutoDailyAfter, [this] {
         if (mode == "map" && meta_) meta_->autoDaily();
     });
 
@@ -111,8 +123,8 @@ void AppShell::metaInit() {
 }
 
 void AppShell::startSplash() {
-    p_.clock.after(debug ? 0 : 1200, [this] { p_.page.addClass("splash", "out"); });
-    p_.clock.after(debug ? 50 : 1700, [this] { p_.page.remove("splash"); });
+    p_.clock.after(debug ? 0 : kSplashOutAt, [this] { p_.page.addClass("splash", "out"); });
+    p_.clock.after(debug ? kDebugSplashGoneAt : kSplashGoneAt, [this] { p_.page.remove("splash"); });
 }
 
 void AppShell::registerWorker() {
@@ -140,7 +152,7 @@ void AppShell::resize(double width, double height, double ratio) {
 }
 
 void AppShell::frame(double now) {
-    double dt = lastFrame_ < 0 ? 0 : std::min(0.05, (now - lastFrame_) / 1000);
+    double dt = lastFrame_ < 0 ? 0 : std::min(kMaxFrameStep, (now - lastFrame_) / 1000);
     lastFrame_ = now;
     p_.canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
     if (mode == "map") {
@@ -295,7 +307,7 @@ void AppShell::changed() {
         if (poll_) return;
         int token = poll_ = ++pollSeq_;
         int run = run_;
-        p_.clock.after(150, [this, token, run] {
+        p_.clock.after(kBusyPoll, [this, token, run] {
             if (poll_ != token) return;
             poll_ = 0;
             if (run == run_) changed();
@@ -306,7 +318,7 @@ void AppShell::changed() {
     } else if (play->moves() <= 0) {
         ended = true;
         int run = run_;
-        p_.clock.after(500, [this, run] {
+        p_.clock.after(kLoseCardAfter, [this, run] {
             if (run == run_) lose();
         });
     }
@@ -316,7 +328,7 @@ void AppShell::win() {
     p_.synth.play("win");
     play->word(play->moves() > 0 ? std::string(config.noun) + " rush!" : "Level complete!", true);
     int run = run_;
-    p_.clock.after(700, [this, run] {
+    p_.clock.after(kBonusAfter, [this, run] {
         if (run != run_) return;
         play->bonus([this, run] {
             if (run == run_) results();
@@ -351,7 +363,7 @@ void AppShell::results() {
     }
     showDialog("results win", resultsCardHtml(c));
     for (int k = 0; k < c.stars; ++k)
-        p_.clock.after(250 + 280 * k, [this, k] { p_.synth.play("star", k); });
+        p_.clock.after(kFirstStarAt + kStarEvery * k, [this, k] { p_.synth.play("star", k); });
 }
 
 void AppShell::lose() {

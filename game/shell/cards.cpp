@@ -1,5 +1,6 @@
 #include "game/shell/cards.h"
 
+#include "engine/level.h"
 #include "game/shell/markup.h"
 
 namespace glintara {
@@ -28,7 +29,7 @@ std::string again(bool daily) { return daily ? "godaily" : "retry"; }
 std::string levelCardHtml(const LevelCard &c) {
     bool daily = c.n == 0;
     std::string title = daily ? "Daily level" : "Level " + std::to_string(c.n);
-    if (!daily && c.n % 10 == 0) title += " <span class=\"m3-tag\">Hard</span>";
+    if (!daily && isHardLevel(c.n)) title += " <span class=\"m3-tag\">Hard</span>";
     std::string out = heading(title) + goalRow(c.goals);
     std::string line = std::to_string(c.moves) + " " + escapeHtml(c.moveWord);
     if (daily) line += " · same for everyone today";

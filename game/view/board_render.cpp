@@ -228,7 +228,7 @@ void BoardView::drawWords(Canvas &ctx) {
         double g = std::min(1.0, 6 * w.t);
         double F = (w.big ? 46 : 30) * (0.6 + 0.4 * g);
         double y = w.y - 30 * w.t;
-        ctx.globalAlpha(w.t < 0.9 ? 1 : 1 - (w.t - 0.9) / 0.3);
+        ctx.globalAlpha(w.t < kWordHold ? 1 : 1 - (w.t - kWordHold) / kWordFade);
         ctx.font("700 " + num(F) + "px Fredoka, sans-serif");
         ctx.lineWidth(8);
         ctx.lineJoin("round");

@@ -86,7 +86,7 @@ void BoardView::sync(bool drop) {
                     s->r = r, s->c = c, s->color = cell.c, s->sp = cell.sp;
                     s->x = c;
                     s->y = r - 9 - (8 - r) * 0.3;
-                    s->vy = 0.01;
+                    s->vy = kStartFall;
                     continue;
                 }
             }
@@ -162,7 +162,7 @@ void BoardView::nextPhase() {
 void BoardView::startPhase() {
     const Phase &ph = *cur;
     for (const Phase::Pop &p : ph.pop) {
-        if (Sprite *s = at({p.r, p.c})) s->dying = 0.001;
+        if (Sprite *s = at({p.r, p.c})) s->dying = kStartVanish;
         burst({p.r, p.c}, colorOf(p.color), p.by != Special::None ? 10 : 6);
     }
     for (const Phase::Beam &b : ph.beams) {
@@ -177,7 +177,7 @@ void BoardView::startPhase() {
         if (popped && byId(m.id)) firedAtOnce_.push_back(m.id);
     }
     for (const Phase::Made &m : ph.made)
-        if (Sprite *s = at({m.r, m.c})) s->dying = 0.001;
+        if (Sprite *s = at({m.r, m.c})) s->dying = kStartVanish;
     if (ph.chain >= 2 && !ph.pop.empty())
         if (const char *w = chainWord(ph.chain)) word(w, true);
     if (onPop) onPop(ph);
@@ -202,7 +202,7 @@ void BoardView::fallMoment() {
         if (Sprite *s = byId(f.id)) {
             s->r = f.to;
             s->c = f.c;
-            s->vy = 0.01;
+            s->vy = kStartFall;
         }
     }
     for (const Phase::Spawn &sp : ph.spawn) {
@@ -213,7 +213,7 @@ void BoardView::fallMoment() {
             s->id = sp.id;
         }
         s->r = sp.r, s->c = sp.c, s->color = sp.color, s->sp = Special::None;
-        s->x = sp.c, s->y = sp.r - sp.drop - 0.6, s->vy = 0.01;
+        s->x = sp.c, s->y = sp.r - sp.drop - 0.6, s->vy = kStartFall;
         s->s = 1, s->a = 1, s->dying = 0;
     }
 }
@@ -246,7 +246,7 @@ void BoardView::stepSprites(double dt) {
         if (s.s > 1) s.s = std::max(1.0, s.s - 4 * dt);
         s.x += (s.c - s.x) * std::min(1.0, 20 * dt);
         if (s.vy == 0) {
-            if (std::abs(s.y - s.r) > 0.01) s.vy = 0.01;
+            if (std::abs(s.y - s.r) > 0.01) s.vy = kStartFall;
             continue;
         }
         s.vy += 38 * dt; // gravity, cells per second squared
@@ -269,9 +269,9 @@ void BoardView::stepEffects(double dt) {
     }
     std::erase_if(parts, [](const Particle &p) { return p.life >= p.max; });
     for (BeamFx &b : beams) b.t += dt;
-    std::erase_if(beams, [](const BeamFx &b) { return b.t >= 0.35; });
+    std::erase_if(beams, [](const BeamFx &b) { return b.t >= kBeamLife; });
     for (Word &w : words) w.t += dt;
-    std::erase_if(words, [](const Word &w) { return w.t >= 1.2; });
+    std::erase_if(words, [](const Word &w) { return w.t >= kWordLife; });
     if (shake > 0) shake -= dt;
 }
 

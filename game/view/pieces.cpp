@@ -169,7 +169,7 @@ void bombBeam(Canvas &ctx, const BeamPlace &at, double p, double q) {
 } // namespace
 
 void drawBeam(Canvas &ctx, const BeamFx &beam, const BeamPlace &at, const std::string &glow) {
-    double p = beam.t / 0.35, q = 1 - p;
+    double p = beam.t / kBeamLife, q = 1 - p;
     static const std::string gold = "#ffc93a";
     const std::string &G = glow.empty() || glow == "#ffffff" ? gold : glow;
     switch (beam.sp) {
