@@ -11,26 +11,26 @@
 namespace glintara {
 
 struct AssetEntry {
-  const char* path;  // relative, no leading "/": "index.html", "art/t0.webp"
-  uint32_t offset;   // into the blob
-  uint32_t size;     // compressed
-  uint32_t raw_size;
+    const char *path; // relative, no leading "/": "index.html", "art/t0.webp"
+    uint32_t offset;  // into the blob
+    uint32_t size;    // compressed
+    uint32_t rawSize;
 };
 
 struct AssetMap {
-  const unsigned char* blob = nullptr;
-  const AssetEntry* entries = nullptr;  // sorted by path
-  size_t count = 0;
+    const unsigned char *blob = nullptr;
+    const AssetEntry *entries = nullptr; // sorted by path
+    size_t count = 0;
 };
 
 // The sets built at build time (generated source files): the front-end's
 // files, and the program icon's PNG sizes ("glintara-<size>.png").
-AssetMap embedded_assets();
-AssetMap embedded_icons();
+AssetMap embeddedAssets();
+AssetMap embeddedIcons();
 
-const AssetEntry* find_asset(const AssetMap& map, std::string_view path);
+const AssetEntry *findAsset(const AssetMap &map, std::string_view path);
 
 // False when the stored bytes do not decompress to the recorded size.
-bool decompress_asset(const AssetMap& map, const AssetEntry& entry, std::string& out);
+bool decompressAsset(const AssetMap &map, const AssetEntry &entry, std::string &out);
 
-}  // namespace glintara
+} // namespace glintara

@@ -9,49 +9,52 @@ namespace glintara {
 
 using nlohmann::json;
 
-static std::string answer(const json& body) {
-  // Texts from the page may hold broken UTF-8; never let that throw.
-  return body.dump(-1, ' ', false, json::error_handler_t::replace);
+static std::string answer(const json &body) {
+    // Texts from the page may hold broken UTF-8; never let that throw.
+    return body.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-static bool granted(const Bridge& bridge, std::string_view label, std::string_view command) {
-  auto it = bridge.grants.find(label);
-  return it != bridge.grants.end() &&
-         std::find(it->second.begin(), it->second.end(), command) != it->second.end();
+static bool granted(const Bridge &bridge, std::string_view label, std::string_view command) {
+    auto it = bridge.grants.find(label);
+    return it != bridge.grants.end() && std::find(it->second.begin(), it->second.end(), command) != it->second.end();
 }
 
-void bridge_receive(const Bridge& bridge, std::string_view label, std::string_view message,
-                    std::function<void(const std::string&)> reply) {
-  json m = json::parse(message, nullptr, false);
-  if (m.is_discarded() || !m.is_object() || !m.contains("cmd") || !m["cmd"].is_string() ||
-      (m.contains("args") && !m["args"].is_object())) {
-    reply(answer({{"error", "malformed message"}}));
-    return;
-  }
-  std::string name = m["cmd"];
-  auto command = bridge.commands.find(name);
-  if (command == bridge.commands.end()) {
-    reply(answer({{"error", "unknown command: " + name}}));
-    return;
-  }
-  if (!granted(bridge, label, name)) {
-    reply(answer({{"error", "command " + name + " is not allowed in window " + std::string(label)}}));
-    return;
-  }
-  // The page's promise settles once, whatever the command does afterwards.
-  auto open = std::make_shared<bool>(true);
-  auto once = [open, reply](const json& body) {
-    if (!*open) return;
-    *open = false;
-    reply(answer(body));
-  };
-  Settle settle{[once](const json& result) { once({{"ok", result}}); },
-                [once](const std::string& error) { once({{"error", error}}); }};
-  command->second(m.value("args", json::object()), settle);
+void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_view message,
+                   std::function<void(const std::string &)> reply) {
+    json m = json::parse(message, nullptr, false);
+    if (m.is_discarded() || !m.is_object() || !m.contains("cmd") || !m["cmd"].is_string() ||
+        (m.contains("args") && !m["args"].is_object())) {
+        reply(answer({{"error", "malformed message"}}));
+        return;
+    }
+    std::string name = m["cmd"];
+    auto command = bridge.commands.find(name);
+    if (command == bridge.commands.end()) {
+        reply(answer({{"error", "unknown command: " + name}}));
+        return;
+    }
+    if (!granted(bridge, label, name)) {
+        reply(answer({{"error", "command " + name + " is not allowed in window " + std::string(label)}}));
+        return;
+    }
+    // The page's promise settles once, whatever the command does afterwards.
+    auto open = std::make_shared<bool>(true);
+    auto once = [open, reply](const json &body) {
+        if (!*open) return;
+        *open = false;
+        reply(answer(body));
+    };
+    Settle settle{[once](const json &result) {
+                      once({{"ok", result}});
+                  },
+                  [once](const std::string &error) {
+                      once({{"error", error}});
+                  }};
+    command->second(m.value("args", json::object()), settle);
 }
 
-std::string bridge_script(std::string_view post) {
-  std::string script = R"JS((() => {
+std::string bridgeScript(std::string_view post) {
+    std::string script = R"JS((() => {
   if (Object.prototype.hasOwnProperty.call(window, "@GLOBAL@")) return;
   const post = @POST@;
   const callbacks = new Map();
@@ -82,17 +85,17 @@ std::string bridge_script(std::string_view post) {
   Object.defineProperty(window, "@GLOBAL@", { value: host });
 })();
 )JS";
-  auto replace_all = [&](std::string_view key, std::string_view value) {
-    for (size_t at = script.find(key); at != std::string::npos; at = script.find(key, at + value.size()))
-      script.replace(at, key.size(), value);
-  };
-  replace_all("@GLOBAL@", host_names::kBridgeGlobal);
-  replace_all("@POST@", post);
-  return script;
+    auto replaceAll = [&](std::string_view key, std::string_view value) {
+        for (size_t at = script.find(key); at != std::string::npos; at = script.find(key, at + value.size()))
+            script.replace(at, key.size(), value);
+    };
+    replaceAll("@GLOBAL@", host_names::kBridgeGlobal);
+    replaceAll("@POST@", post);
+    return script;
 }
 
-std::string link_click_script() {
-  std::string script = R"JS((() => {
+std::string linkClickScript() {
+    std::string script = R"JS((() => {
   // Listening on the window lets every page handler see the click first.
   window.addEventListener("click", (e) => {
     if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
@@ -108,12 +111,12 @@ std::string link_click_script() {
   });
 })();
 )JS";
-  for (auto [key, value] : {std::pair<std::string_view, std::string_view>{"@GLOBAL@", host_names::kBridgeGlobal},
-                            {"@OPEN_URL@", host_names::kOpenUrl}}) {
-    size_t at = script.find(key);
-    script.replace(at, key.size(), value);
-  }
-  return script;
+    for (auto [key, value] : {std::pair<std::string_view, std::string_view>{"@GLOBAL@", host_names::kBridgeGlobal},
+                              {"@OPEN_URL@", host_names::kOpenUrl}}) {
+        size_t at = script.find(key);
+        script.replace(at, key.size(), value);
+    }
+    return script;
 }
 
-}  // namespace glintara
+} // namespace glintara

@@ -14,29 +14,29 @@ namespace glintara {
 
 // How a command answers; exactly one of the two is called, now or later.
 struct Settle {
-  std::function<void(const nlohmann::json& result)> resolve;
-  std::function<void(const std::string& error)> reject;
+    std::function<void(const nlohmann::json &result)> resolve;
+    std::function<void(const std::string &error)> reject;
 };
 
-using Command = std::function<void(const nlohmann::json& args, const Settle& settle)>;
+using Command = std::function<void(const nlohmann::json &args, const Settle &settle)>;
 
 struct Bridge {
-  std::map<std::string, Command, std::less<>> commands;
-  std::map<std::string, std::vector<std::string>, std::less<>> grants;  // window label -> commands
+    std::map<std::string, Command, std::less<>> commands;
+    std::map<std::string, std::vector<std::string>, std::less<>> grants; // window label -> commands
 };
 
 // Handles one message the page of window `label` sent: the JSON text
 // {"cmd": name, "args": {...}}. `reply` receives the answer text once:
 // {"ok": result} or {"error": text}.
-void bridge_receive(const Bridge& bridge, std::string_view label, std::string_view message,
-                    std::function<void(const std::string&)> reply);
+void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_view message,
+                   std::function<void(const std::string &)> reply);
 
 // The script, placed in every page before its own scripts, that defines the
 // bridge global. `post` is a script expression for a function that sends a
 // message text to the host and returns a promise of the answer text.
-std::string bridge_script(std::string_view post);
+std::string bridgeScript(std::string_view post);
 
 // The script that hands clicks on outside links to `open_url`.
-std::string link_click_script();
+std::string linkClickScript();
 
-}  // namespace glintara
+} // namespace glintara

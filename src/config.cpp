@@ -7,59 +7,59 @@
 
 namespace glintara {
 
-HostConfig make_config() {
-  HostConfig c;
-  c.identity = {"com.nimbra.glintara", "glintara", GLINTARA_VERSION, "glintara - a nimbra game", "nimbra"};
-  c.window.label = "main";
-  c.window.title = "glintara";
-  c.window.width = 1100;
-  c.window.height = 800;
-  c.window.min_width = 360;
-  c.window.min_height = 520;
-  c.window.resizable = true;
-  c.window.background = "#131824";
-  c.connect_origins = {GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN};
-  c.grants["main"] = {std::string(host_names::kOpenUrl)};
-  return c;
+HostConfig makeConfig() {
+    HostConfig c;
+    c.identity = {"com.nimbra.glintara", "glintara", GLINTARA_VERSION, "glintara - a nimbra game", "nimbra"};
+    c.window.label = "main";
+    c.window.title = "glintara";
+    c.window.width = 1100;
+    c.window.height = 800;
+    c.window.minWidth = 360;
+    c.window.minHeight = 520;
+    c.window.resizable = true;
+    c.window.background = "#131824";
+    c.connectOrigins = {GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN};
+    c.grants["main"] = {std::string(host_names::kOpenUrl)};
+    return c;
 }
 
-bool parse_rgb(const std::string& text, Rgb& out) {
-  if (text.size() != 7 || text[0] != '#') return false;
-  int v[6];
-  for (int i = 0; i < 6; ++i) {
-    char ch = text[i + 1];
-    if (ch >= '0' && ch <= '9') v[i] = ch - '0';
-    else if (ch >= 'a' && ch <= 'f') v[i] = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F') v[i] = ch - 'A' + 10;
-    else return false;
-  }
-  out = {v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]};
-  return true;
+bool parseRgb(const std::string &text, Rgb &out) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    int v[6];
+    for (int i = 0; i < 6; ++i) {
+        char ch = text[i + 1];
+        if (ch >= '0' && ch <= '9') v[i] = ch - '0';
+        else if (ch >= 'a' && ch <= 'f') v[i] = ch - 'a' + 10;
+        else if (ch >= 'A' && ch <= 'F') v[i] = ch - 'A' + 10;
+        else return false;
+    }
+    out = {v[0] * 16 + v[1], v[2] * 16 + v[3], v[4] * 16 + v[5]};
+    return true;
 }
 
 // An origin the policy header can carry as it is: https, a host, nothing else.
-static bool is_https_origin(const std::string& origin) {
-  const std::string prefix = "https://";
-  if (origin.rfind(prefix, 0) != 0 || origin.size() == prefix.size()) return false;
-  for (size_t i = prefix.size(); i < origin.size(); ++i) {
-    char ch = origin[i];
-    bool ok = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ':';
-    if (!ok) return false;
-  }
-  return true;
+static bool isHttpsOrigin(const std::string &origin) {
+    const std::string prefix = "https://";
+    if (origin.rfind(prefix, 0) != 0 || origin.size() == prefix.size()) return false;
+    for (size_t i = prefix.size(); i < origin.size(); ++i) {
+        char ch = origin[i];
+        bool ok = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == ':';
+        if (!ok) return false;
+    }
+    return true;
 }
 
-std::string check_config(const HostConfig& c) {
-  const WindowSettings& w = c.window;
-  if (w.label.empty()) return "the main window has no label";
-  if (w.width < w.min_width || w.height < w.min_height || w.min_width <= 0 || w.min_height <= 0)
-    return "the main window's size is below its minimum size";
-  Rgb rgb;
-  if (!parse_rgb(w.background, rgb)) return "the window background is not a #rrggbb colour: " + w.background;
-  for (const std::string& origin : c.connect_origins)
-    if (!is_https_origin(origin)) return "a connect origin is not a plain https origin: " + origin;
-  if (c.identity.id.empty()) return "the application has no identifier";
-  return {};
+std::string checkConfig(const HostConfig &c) {
+    const WindowSettings &w = c.window;
+    if (w.label.empty()) return "the main window has no label";
+    if (w.width < w.minWidth || w.height < w.minHeight || w.minWidth <= 0 || w.minHeight <= 0)
+        return "the main window's size is below its minimum size";
+    Rgb rgb;
+    if (!parseRgb(w.background, rgb)) return "the window background is not a #rrggbb colour: " + w.background;
+    for (const std::string &origin : c.connectOrigins)
+        if (!isHttpsOrigin(origin)) return "a connect origin is not a plain https origin: " + origin;
+    if (c.identity.id.empty()) return "the application has no identifier";
+    return {};
 }
 
-}  // namespace glintara
+} // namespace glintara

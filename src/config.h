@@ -9,42 +9,42 @@
 namespace glintara {
 
 struct Identity {
-  std::string id;
-  std::string product_name;
-  std::string version;
-  std::string description;
-  std::string publisher;
+    std::string id;
+    std::string productName;
+    std::string version;
+    std::string description;
+    std::string publisher;
 };
 
 struct Rgb {
-  int red = 0, green = 0, blue = 0;
+    int red = 0, green = 0, blue = 0;
 };
 
 struct WindowSettings {
-  std::string label;
-  std::string title;
-  int width = 0, height = 0;          // inner size, logical pixels
-  int min_width = 0, min_height = 0;  // no maximum
-  bool resizable = true;
-  std::string background;  // "#rrggbb", shown until the page paints
+    std::string label;
+    std::string title;
+    int width = 0, height = 0;       // inner size, logical pixels
+    int minWidth = 0, minHeight = 0; // no maximum
+    bool resizable = true;
+    std::string background; // "#rrggbb", shown until the page paints
 };
 
 struct HostConfig {
-  Identity identity;
-  WindowSettings window;
-  // https origins the page may connect to besides its own: the maker's web
-  // site and the game service.
-  std::vector<std::string> connect_origins;
-  // Window label -> the commands that window may invoke.
-  std::map<std::string, std::vector<std::string>> grants;
+    Identity identity;
+    WindowSettings window;
+    // https origins the page may connect to besides its own: the maker's web
+    // site and the game service.
+    std::vector<std::string> connectOrigins;
+    // Window label -> the commands that window may invoke.
+    std::map<std::string, std::vector<std::string>> grants;
 };
 
-HostConfig make_config();
+HostConfig makeConfig();
 
 // Empty when every setting is usable, else what is wrong.
-std::string check_config(const HostConfig& config);
+std::string checkConfig(const HostConfig &config);
 
 // Parses "#rrggbb"; false on anything else.
-bool parse_rgb(const std::string& text, Rgb& out);
+bool parseRgb(const std::string &text, Rgb &out);
 
-}  // namespace glintara
+} // namespace glintara

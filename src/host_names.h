@@ -21,4 +21,4 @@ inline constexpr std::string_view kOpenUrl = "opener|open_url";
 inline constexpr std::string_view kUpdateCheck = "updater|check";
 inline constexpr std::string_view kUpdateDownloadAndInstall = "updater|download_and_install";
 
-}  // namespace glintara::host_names
+} // namespace glintara::host_names

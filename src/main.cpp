@@ -2,4 +2,4 @@
 // served from the assets compiled into this executable.
 #include "src/start.h"
 
-int main() { return glintara::start(glintara::embedded_assets(), glintara::embedded_icons()); }
+int main() { return glintara::start(glintara::embeddedAssets(), glintara::embeddedIcons()); }

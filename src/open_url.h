@@ -11,13 +11,13 @@ namespace glintara {
 
 // Only "mailto:*", "tel:*", "http://*" and "https://*", exactly as written,
 // with no control characters anywhere.
-bool url_allowed(std::string_view url);
+bool urlAllowed(std::string_view url);
 
 // Opens an address with the system's default handler without waiting for it;
 // `done` gets an empty text on success, else the system's error.
-using UrlLauncher = std::function<void(const std::string& url, std::function<void(const std::string& error)> done)>;
+using UrlLauncher = std::function<void(const std::string &url, std::function<void(const std::string &error)> done)>;
 
 // The `open_url` command, arguments {"url": text}.
-Command open_url_command(UrlLauncher launch);
+Command openUrlCommand(UrlLauncher launch);
 
-}  // namespace glintara
+} // namespace glintara

@@ -2,12 +2,11 @@
 
 namespace glintara {
 
-std::string content_security_policy(const std::vector<std::string>& connect_origins) {
-  std::string policy =
-      "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-      "img-src 'self' data: blob:; font-src 'self'; connect-src 'self'";
-  for (const std::string& origin : connect_origins) policy += " " + origin;
-  return policy;
+std::string contentSecurityPolicy(const std::vector<std::string> &connectOrigins) {
+    std::string policy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+                         "img-src 'self' data: blob:; font-src 'self'; connect-src 'self'";
+    for (const std::string &origin : connectOrigins) policy += " " + origin;
+    return policy;
 }
 
-}  // namespace glintara
+} // namespace glintara

@@ -9,6 +9,6 @@ namespace glintara {
 // Scripts, styles and fonts from the page's own origin only; images also from
 // data: and blob:; requests to the own origin and the given https origins.
 // The page is WebAssembly, so script-src allows compiling it.
-std::string content_security_policy(const std::vector<std::string>& connect_origins);
+std::string contentSecurityPolicy(const std::vector<std::string> &connectOrigins);
 
-}  // namespace glintara
+} // namespace glintara

@@ -13,6 +13,6 @@ namespace glintara {
 // PNG) if set, prints one JSON line with the window's geometry and icons, the
 // script's result, the page's first paint and the memory of the program's
 // processes, and closes the window as a player would.
-void probe_attach(GtkWindow* window, WebKitWebView* view);
+void probeAttach(GtkWindow *window, WebKitWebView *view);
 
-}  // namespace glintara
+} // namespace glintara

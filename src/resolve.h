@@ -11,10 +11,10 @@ namespace glintara {
 // The entry found for a URL path: the path itself, then with ".html", then
 // with "/index.html", then the entry page. Null only when the set has no
 // "index.html".
-const AssetEntry* resolve_asset(const AssetMap& map, std::string_view url_path);
+const AssetEntry *resolveAsset(const AssetMap &map, std::string_view urlPath);
 
 // By extension for the text kinds, by the leading bytes for binaries,
 // "text/html" otherwise.
-std::string content_type(std::string_view path, std::string_view content);
+std::string contentType(std::string_view path, std::string_view content);
 
-}  // namespace glintara
+} // namespace glintara

@@ -11,18 +11,18 @@
 namespace glintara {
 
 struct AssetResponse {
-  int status = 200;
-  std::string content_type;
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
+    int status = 200;
+    std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
 };
 
 struct AssetServer {
-  AssetMap assets;
-  std::string origin;  // the page's own, for Access-Control-Allow-Origin
-  std::string policy;  // Content-Security-Policy of HTML answers
+    AssetMap assets;
+    std::string origin; // the page's own, for Access-Control-Allow-Origin
+    std::string policy; // Content-Security-Policy of HTML answers
 };
 
-AssetResponse serve_asset(const AssetServer& server, std::string_view method, std::string_view url_path);
+AssetResponse serveAsset(const AssetServer &server, std::string_view method, std::string_view urlPath);
 
-}  // namespace glintara
+} // namespace glintara

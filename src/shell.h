@@ -14,27 +14,27 @@
 namespace glintara {
 
 struct ShellSetup {
-  HostConfig config;
-  // Answers a request on the private origin (host_names::kOrigin).
-  std::function<AssetResponse(std::string_view method, std::string_view path)> serve;
-  // A bridge message from the page of window `label`; `reply` gets the answer
-  // text once, possibly later.
-  std::function<void(std::string_view label, std::string_view message,
-                     std::function<void(const std::string&)> reply)>
-      receive;
-  // Placed in every page of the private origin before the page's own scripts,
-  // right after the bridge (bridge_script with the backend's transport).
-  std::vector<std::string> page_scripts;
-  // The program icon as PNG files of several sizes.
-  std::vector<std::string> icons;
+    HostConfig config;
+    // Answers a request on the private origin (host_names::kOrigin).
+    std::function<AssetResponse(std::string_view method, std::string_view path)> serve;
+    // A bridge message from the page of window `label`; `reply` gets the answer
+    // text once, possibly later.
+    std::function<void(std::string_view label, std::string_view message,
+                       std::function<void(const std::string &)> reply)>
+        receive;
+    // Placed in every page of the private origin before the page's own scripts,
+    // right after the bridge (bridgeScript with the backend's transport).
+    std::vector<std::string> pageScripts;
+    // The program icon as PNG files of several sizes.
+    std::vector<std::string> icons;
 };
 
 // Opens the main window on the entry page and runs until it is closed.
 // False, with the reason, when the window or its web view cannot start.
-bool run_shell(const ShellSetup& setup, std::string& error);
+bool runShell(const ShellSetup &setup, std::string &error);
 
 // Hands an address to the system's default handler for its scheme without
 // waiting for that program; `done` gets "" or the system's error text.
-void launch_default_handler(const std::string& url, std::function<void(const std::string& error)> done);
+void launchDefaultHandler(const std::string &url, std::function<void(const std::string &error)> done);
 
-}  // namespace glintara
+} // namespace glintara

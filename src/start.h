@@ -8,6 +8,6 @@ namespace glintara {
 // Runs the program on the front-end's files and the program icon's PNGs; the
 // process exit status. A failed start writes "glintara could not start" and
 // the reason to standard error.
-int start(const AssetMap& assets, const AssetMap& icons);
+int start(const AssetMap &assets, const AssetMap &icons);
 
-}  // namespace glintara
+} // namespace glintara

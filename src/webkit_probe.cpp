@@ -16,145 +16,151 @@ namespace glintara {
 namespace {
 
 struct Probe {
-  GtkWindow* window;
-  WebKitWebView* view;
-  bool started = false;
-  nlohmann::json report;
+    GtkWindow *window;
+    WebKitWebView *view;
+    bool started = false;
+    nlohmann::json report;
 };
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
+std::string env(const char *name) {
+    const char *v = std::getenv(name);
+    return v ? v : "";
 }
 
 // When this process was launched, in ms since the epoch (from its start time in
 // /proc, which is counted from boot in clock ticks).
-double launch_epoch_ms() {
-  std::ifstream in("/proc/self/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 22 && fields >> field; ++i) {}
-  double started_after_boot = std::stod(field) / double(sysconf(_SC_CLK_TCK));
-  timespec boot{}, real{};
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  clock_gettime(CLOCK_REALTIME, &real);
-  double now_ms = real.tv_sec * 1e3 + real.tv_nsec / 1e6;
-  double age_ms = (boot.tv_sec + boot.tv_nsec / 1e9 - started_after_boot) * 1e3;
-  return now_ms - age_ms;
+double launchEpochMs() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {}
+    double startedAfterBoot = std::stod(field) / double(sysconf(_SC_CLK_TCK));
+    timespec boot{}, real{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    clock_gettime(CLOCK_REALTIME, &real);
+    double nowMs = real.tv_sec * 1e3 + real.tv_nsec / 1e6;
+    double ageMs = (boot.tv_sec + boot.tv_nsec / 1e9 - startedAfterBoot) * 1e3;
+    return nowMs - ageMs;
 }
 
 // Proportional set size in kB of this process and all its descendants (the
 // web view's own processes), so shared libraries count once.
-long tree_pss_kb(pid_t root) {
-  std::vector<pid_t> tree{root};
-  for (size_t i = 0; i < tree.size(); ++i) {
-    std::ifstream children("/proc/" + std::to_string(tree[i]) + "/task/" + std::to_string(tree[i]) + "/children");
-    for (pid_t child; children >> child;) tree.push_back(child);
-  }
-  long total = 0;
-  for (pid_t pid : tree) {
-    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    for (std::string key; rollup >> key;) {
-      long kb = 0;
-      if (key == "Pss:" && rollup >> kb) total += kb;
-      rollup.ignore(1 << 20, '\n');
+long treePssKb(pid_t root) {
+    std::vector<pid_t> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        std::ifstream children("/proc/" + std::to_string(tree[i]) + "/task/" + std::to_string(tree[i]) + "/children");
+        for (pid_t child; children >> child;) tree.push_back(child);
     }
-  }
-  return total;
-}
-
-void finish(Probe* probe) {
-  GtkWidget* widget = GTK_WIDGET(probe->window);
-  int x = 0, y = 0, w = 0, h = 0;
-  gtk_window_get_position(probe->window, &x, &y);
-  gtk_window_get_size(probe->window, &w, &h);
-  GdkRectangle screen{};
-  gdk_monitor_get_geometry(gdk_display_get_primary_monitor(gdk_display_get_default()), &screen);
-  probe->report["x"] = x;
-  probe->report["y"] = y;
-  probe->report["width"] = w;
-  probe->report["height"] = h;
-  probe->report["viewWidth"] = gtk_widget_get_allocated_width(GTK_WIDGET(probe->view));
-  probe->report["viewHeight"] = gtk_widget_get_allocated_height(GTK_WIDGET(probe->view));
-  probe->report["screenWidth"] = screen.width;
-  probe->report["screenHeight"] = screen.height;
-  probe->report["title"] = gtk_window_get_title(probe->window);
-  GList* icons = gtk_window_get_icon_list(probe->window);
-  probe->report["icons"] = g_list_length(icons);
-  g_list_free(icons);
-  probe->report["pssKb"] = tree_pss_kb(getpid());
-  probe->report["uri"] = webkit_web_view_get_uri(probe->view) ? webkit_web_view_get_uri(probe->view) : "";
-
-  std::string shot = env("GLINTARA_PROBE_SHOT");
-  if (!shot.empty()) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gtk_widget_get_window(widget), 0, 0, w, h);
-    if (pixbuf) {
-      gdk_pixbuf_save(pixbuf, shot.c_str(), "png", nullptr, nullptr);
-      g_object_unref(pixbuf);
+    long total = 0;
+    for (pid_t pid : tree) {
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        for (std::string key; rollup >> key;) {
+            long kb = 0;
+            if (key == "Pss:" && rollup >> kb) total += kb;
+            rollup.ignore(1 << 20, '\n');
+        }
     }
-  }
-  std::printf("%s\n", probe->report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
-  std::fflush(stdout);
-  gtk_window_close(probe->window);
+    return total;
 }
 
-void on_page_result(Probe* probe) {
-  // Unwrap { paintEpoch, result } into the report.
-  nlohmann::json page = probe->report.value("result", nlohmann::json());
-  if (page.is_object()) {
-    probe->report["result"] = page.value("result", nlohmann::json());
-    if (page["paintEpoch"].is_number())
-      probe->report["firstPaintMs"] = page["paintEpoch"].get<double>() - probe->report["launchEpochMs"].get<double>();
-  }
+void finish(Probe *probe) {
+    GtkWidget *widget = GTK_WIDGET(probe->window);
+    int x = 0, y = 0, w = 0, h = 0;
+    gtk_window_get_position(probe->window, &x, &y);
+    gtk_window_get_size(probe->window, &w, &h);
+    GdkRectangle screen{};
+    gdk_monitor_get_geometry(gdk_display_get_primary_monitor(gdk_display_get_default()), &screen);
+    probe->report["x"] = x;
+    probe->report["y"] = y;
+    probe->report["width"] = w;
+    probe->report["height"] = h;
+    probe->report["viewWidth"] = gtk_widget_get_allocated_width(GTK_WIDGET(probe->view));
+    probe->report["viewHeight"] = gtk_widget_get_allocated_height(GTK_WIDGET(probe->view));
+    probe->report["screenWidth"] = screen.width;
+    probe->report["screenHeight"] = screen.height;
+    probe->report["title"] = gtk_window_get_title(probe->window);
+    GList *icons = gtk_window_get_icon_list(probe->window);
+    probe->report["icons"] = g_list_length(icons);
+    g_list_free(icons);
+    probe->report["pssKb"] = treePssKb(getpid());
+    probe->report["uri"] = webkit_web_view_get_uri(probe->view) ? webkit_web_view_get_uri(probe->view) : "";
+
+    std::string shot = env("GLINTARA_PROBE_SHOT");
+    if (!shot.empty()) {
+        GdkPixbuf *pixbuf = gdk_pixbuf_get_from_window(gtk_widget_get_window(widget), 0, 0, w, h);
+        if (pixbuf) {
+            gdk_pixbuf_save(pixbuf, shot.c_str(), "png", nullptr, nullptr);
+            g_object_unref(pixbuf);
+        }
+    }
+    std::printf("%s\n", probe->report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+    std::fflush(stdout);
+    gtk_window_close(probe->window);
 }
 
-void on_script_done(GObject* view, GAsyncResult* result, gpointer data) {
-  auto* probe = static_cast<Probe*>(data);
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  if (error) {
-    probe->report["error"] = error->message;
-    g_error_free(error);
-  } else {
-    char* text = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
-    probe->report["result"] = text ? nlohmann::json::parse(text, nullptr, false) : nullptr;
-    g_free(text);
-    g_object_unref(value);
-    on_page_result(probe);
-  }
-  finish(probe);
+void onPageResult(Probe *probe) {
+    // Unwrap { paintEpoch, result } into the report.
+    nlohmann::json page = probe->report.value("result", nlohmann::json());
+    if (page.is_object()) {
+        probe->report["result"] = page.value("result", nlohmann::json());
+        if (page["paintEpoch"].is_number())
+            probe->report["firstPaintMs"] =
+                page["paintEpoch"].get<double>() - probe->report["launchEpochMs"].get<double>();
+    }
+}
+
+void onScriptDone(GObject *view, GAsyncResult *result, gpointer data) {
+    auto *probe = static_cast<Probe *>(data);
+    GError *error = nullptr;
+    JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (error) {
+        probe->report["error"] = error->message;
+        g_error_free(error);
+    } else {
+        char *text = jsc_value_is_undefined(value) ? nullptr : jsc_value_to_json(value, 0);
+        probe->report["result"] = text ? nlohmann::json::parse(text, nullptr, false) : nullptr;
+        g_free(text);
+        g_object_unref(value);
+        onPageResult(probe);
+    }
+    finish(probe);
 }
 
 // What the page reports about itself, then the test's own script.
-void run_script(Probe* probe) {
-  std::string body = "const firstPaint = performance.getEntriesByName('first-contentful-paint')[0];\n"
-                     "const paintEpoch = firstPaint ? performance.timeOrigin + firstPaint.startTime : null;\n"
-                     "const result = await (async () => {\n" + env("GLINTARA_PROBE_SCRIPT") + "\n})();\n"
-                     "return { paintEpoch, result };";
-  webkit_web_view_call_async_javascript_function(probe->view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                                 on_script_done, probe);
+void runScript(Probe *probe) {
+    std::string body = "const firstPaint = performance.getEntriesByName('first-contentful-paint')[0];\n"
+                       "const paintEpoch = firstPaint ? performance.timeOrigin + firstPaint.startTime : null;\n"
+                       "const result = await (async () => {\n" +
+                       env("GLINTARA_PROBE_SCRIPT") +
+                       "\n})();\n"
+                       "return { paintEpoch, result };";
+    webkit_web_view_call_async_javascript_function(probe->view, body.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                                   onScriptDone, probe);
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  auto* probe = static_cast<Probe*>(data);
-  if (event != WEBKIT_LOAD_FINISHED || probe->started) return;
-  probe->started = true;
-  int w = 0, h = 0;
-  if (std::sscanf(env("GLINTARA_PROBE_RESIZE").c_str(), "%dx%d", &w, &h) == 2) gtk_window_resize(probe->window, w, h);
-  guint wait = guint(std::atoi(env("GLINTARA_PROBE_WAIT_MS").c_str()));
-  g_timeout_add(wait, [](gpointer data) -> gboolean {
-    run_script(static_cast<Probe*>(data));
-    return G_SOURCE_REMOVE;
-  }, probe);
+void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
+    auto *probe = static_cast<Probe *>(data);
+    if (event != WEBKIT_LOAD_FINISHED || probe->started) return;
+    probe->started = true;
+    int w = 0, h = 0;
+    if (std::sscanf(env("GLINTARA_PROBE_RESIZE").c_str(), "%dx%d", &w, &h) == 2) gtk_window_resize(probe->window, w, h);
+    guint wait = guint(std::atoi(env("GLINTARA_PROBE_WAIT_MS").c_str()));
+    g_timeout_add(
+        wait,
+        [](gpointer data) -> gboolean {
+            runScript(static_cast<Probe *>(data));
+            return G_SOURCE_REMOVE;
+        },
+        probe);
 }
 
-}  // namespace
+} // namespace
 
-void probe_attach(GtkWindow* window, WebKitWebView* view) {
-  auto* probe = new Probe{window, view, false, {}};
-  probe->report["launchEpochMs"] = launch_epoch_ms();
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), probe);
+void probeAttach(GtkWindow *window, WebKitWebView *view) {
+    auto *probe = new Probe{window, view, false, {}};
+    probe->report["launchEpochMs"] = launchEpochMs();
+    g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), probe);
 }
 
-}  // namespace glintara
+} // namespace glintara

@@ -12,46 +12,46 @@
 
 namespace fs = std::filesystem;
 
-static std::string read_or_empty(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+static std::string readOrEmpty(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 // Replaces the file only when its content changes, keeping its time otherwise.
-static void write_if_changed(const fs::path& file, const std::string& content) {
-  if (fs::exists(file) && read_or_empty(file) == content) return;
-  fs::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out) throw std::runtime_error("cannot write " + tmp.string());
-  }
-  fs::rename(tmp, file);
+static void writeIfChanged(const fs::path &file, const std::string &content) {
+    if (fs::exists(file) && readOrEmpty(file) == content) return;
+    fs::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << content;
+        if (!out) throw std::runtime_error("cannot write " + tmp.string());
+    }
+    fs::rename(tmp, file);
 }
 
-int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: glintara-embed <folder> <out.cpp> <out.bin> <function>\n";
-    return 2;
-  }
-  try {
-    fs::path dir = argv[1], source = argv[2], blob = argv[3];
-    std::string function = argv[4];
-    fs::path stamp = source;
-    stamp += ".stamp";
-    std::string listing = glintara::embed::folder_listing(dir);
-    if (fs::exists(source) && fs::exists(blob) && read_or_empty(stamp) == listing) return 0;
+int main(int argc, char **argv) {
+    if (argc != 5) {
+        std::cerr << "usage: glintara-embed <folder> <out.cpp> <out.bin> <function>\n";
+        return 2;
+    }
+    try {
+        fs::path dir = argv[1], source = argv[2], blob = argv[3];
+        std::string function = argv[4];
+        fs::path stamp = source;
+        stamp += ".stamp";
+        std::string listing = glintara::embed::folderListing(dir);
+        if (fs::exists(source) && fs::exists(blob) && readOrEmpty(stamp) == listing) return 0;
 
-    glintara::embed::Pack pack = glintara::embed::pack_folder(dir, BROTLI_MAX_QUALITY);
-    write_if_changed(blob, pack.blob);
-    write_if_changed(source, glintara::embed::index_source(pack, fs::absolute(blob).string(), function));
-    write_if_changed(stamp, listing);
-  } catch (const std::exception& e) {
-    std::cerr << "glintara-embed: " << e.what() << "\n";
-    return 1;
-  }
-  return 0;
+        glintara::embed::Pack pack = glintara::embed::packFolder(dir, BROTLI_MAX_QUALITY);
+        writeIfChanged(blob, pack.blob);
+        writeIfChanged(source, glintara::embed::indexSource(pack, fs::absolute(blob).string(), function));
+        writeIfChanged(stamp, listing);
+    } catch (const std::exception &e) {
+        std::cerr << "glintara-embed: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }

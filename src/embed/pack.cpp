@@ -11,98 +11,102 @@
 namespace glintara::embed {
 namespace fs = std::filesystem;
 
-static std::vector<std::pair<std::string, fs::path>> list_files(const fs::path& dir) {
-  std::vector<std::pair<std::string, fs::path>> files;
-  if (!fs::is_directory(dir)) return files;
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
-    if (!e.is_regular_file()) continue;
-    files.emplace_back(fs::relative(e.path(), dir).generic_string(), e.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-static std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-static std::string compress(const std::string& raw, int quality) {
-  std::string out(BrotliEncoderMaxCompressedSize(raw.size()), '\0');
-  size_t size = out.size();
-  if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
-                             reinterpret_cast<const uint8_t*>(raw.data()), &size,
-                             reinterpret_cast<uint8_t*>(out.data())))
-    throw std::runtime_error("brotli could not compress a file");
-  out.resize(size);
-  return out;
-}
-
-Pack pack_folder(const fs::path& dir, int quality) {
-  Pack pack;
-  std::map<std::string, PackedFile> stored;  // raw content -> where it went
-  for (const auto& [path, file] : list_files(dir)) {
-    std::string raw = read_file(file);
-    auto it = stored.find(raw);
-    if (it == stored.end()) {
-      std::string packed = compress(raw, quality);
-      PackedFile where{path, uint32_t(pack.blob.size()), uint32_t(packed.size()), uint32_t(raw.size())};
-      pack.blob += packed;
-      it = stored.emplace(std::move(raw), where).first;
+static std::vector<std::pair<std::string, fs::path>> listFiles(const fs::path &dir) {
+    std::vector<std::pair<std::string, fs::path>> files;
+    if (!fs::is_directory(dir)) return files;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir)) {
+        if (!e.is_regular_file()) continue;
+        files.emplace_back(fs::relative(e.path(), dir).generic_string(), e.path());
     }
-    PackedFile f = it->second;
-    f.path = path;
-    pack.files.push_back(f);
-  }
-  return pack;
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+static std::string readFile(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+static std::string compress(const std::string &raw, int quality) {
+    std::string out(BrotliEncoderMaxCompressedSize(raw.size()), '\0');
+    size_t size = out.size();
+    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
+                               reinterpret_cast<const uint8_t *>(raw.data()), &size,
+                               reinterpret_cast<uint8_t *>(out.data())))
+        throw std::runtime_error("brotli could not compress a file");
+    out.resize(size);
+    return out;
+}
+
+Pack packFolder(const fs::path &dir, int quality) {
+    Pack pack;
+    std::map<std::string, PackedFile> stored; // raw content -> where it went
+    for (const auto &[path, file] : listFiles(dir)) {
+        std::string raw = readFile(file);
+        auto it = stored.find(raw);
+        if (it == stored.end()) {
+            std::string packed = compress(raw, quality);
+            PackedFile where{path, uint32_t(pack.blob.size()), uint32_t(packed.size()), uint32_t(raw.size())};
+            pack.blob += packed;
+            it = stored.emplace(std::move(raw), where).first;
+        }
+        PackedFile f = it->second;
+        f.path = path;
+        pack.files.push_back(f);
+    }
+    return pack;
 }
 
 // A C string literal that holds any bytes safely.
-static std::string c_literal(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char ch : text) {
-    bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-                 ch == '/' || ch == '.' || ch == '-' || ch == '_';
-    if (plain) {
-      out += char(ch);
-    } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%03o", ch);
-      out += buf;
+static std::string cLiteral(const std::string &text) {
+    std::string out = "\"";
+    for (unsigned char ch : text) {
+        bool plain = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '/' ||
+                     ch == '.' || ch == '-' || ch == '_';
+        if (plain) {
+            out += char(ch);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\%03o", ch);
+            out += buf;
+        }
     }
-  }
-  return out + "\"";
+    return out + "\"";
 }
 
-std::string index_source(const Pack& pack, const std::string& blob_file, const std::string& function) {
-  const std::string blob = "glintara_" + function + "_blob";
-  std::ostringstream s;
-  s << "// Generated by glintara-embed. Do not edit.\n"
-       "#include \"src/asset_map.h\"\n\n"
-       "__asm__(\".section .rodata\\n.balign 16\\n" << blob << ":\\n.incbin \" "
-    << c_literal(c_literal(blob_file)) << " \"\\n.byte 0\\n.previous\\n\");\n"
-       "extern \"C\" const unsigned char " << blob << "[];\n\n"
-       "namespace glintara {\n\n"
-       "static const AssetEntry kEntries[] = {\n";
-  for (const PackedFile& f : pack.files)
-    s << "    {" << c_literal(f.path) << ", " << f.offset << "u, " << f.size << "u, " << f.raw_size << "u},\n";
-  if (pack.files.empty()) s << "    {\"\", 0u, 0u, 0u},\n";
-  s << "};\n\n"
-       "AssetMap " << function << "() { return {" << blob << ", kEntries, "
-    << pack.files.size() << "u}; }\n\n"
-       "}  // namespace glintara\n";
-  return s.str();
+std::string indexSource(const Pack &pack, const std::string &blobFile, const std::string &function) {
+    const std::string blob = "glintara_" + function + "_blob";
+    std::ostringstream s;
+    s << "// Generated by glintara-embed. Do not edit.\n"
+         "#include \"src/asset_map.h\"\n\n"
+         "__asm__(\".section .rodata\\n.balign 16\\n"
+      << blob << ":\\n.incbin \" " << cLiteral(cLiteral(blobFile))
+      << " \"\\n.byte 0\\n.previous\\n\");\n"
+         "extern \"C\" const unsigned char "
+      << blob
+      << "[];\n\n"
+         "namespace glintara {\n\n"
+         "static const AssetEntry kEntries[] = {\n";
+    for (const PackedFile &f : pack.files)
+        s << "    {" << cLiteral(f.path) << ", " << f.offset << "u, " << f.size << "u, " << f.rawSize << "u},\n";
+    if (pack.files.empty()) s << "    {\"\", 0u, 0u, 0u},\n";
+    s << "};\n\n"
+         "AssetMap "
+      << function << "() { return {" << blob << ", kEntries, " << pack.files.size()
+      << "u}; }\n\n"
+         "}  // namespace glintara\n";
+    return s.str();
 }
 
-std::string folder_listing(const fs::path& dir) {
-  std::ostringstream s;
-  for (const auto& [path, file] : list_files(dir))
-    s << path << '\t' << fs::file_size(file) << '\t'
-      << fs::last_write_time(file).time_since_epoch().count() << '\n';
-  return s.str();
+std::string folderListing(const fs::path &dir) {
+    std::ostringstream s;
+    for (const auto &[path, file] : listFiles(dir))
+        s << path << '\t' << fs::file_size(file) << '\t' << fs::last_write_time(file).time_since_epoch().count()
+          << '\n';
+    return s.str();
 }
 
-}  // namespace glintara::embed
+} // namespace glintara::embed

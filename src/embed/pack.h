@@ -10,25 +10,25 @@
 namespace glintara::embed {
 
 struct PackedFile {
-  std::string path;  // relative, "/"-separated
-  uint32_t offset = 0;
-  uint32_t size = 0;
-  uint32_t raw_size = 0;
+    std::string path; // relative, "/"-separated
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    uint32_t rawSize = 0;
 };
 
 struct Pack {
-  std::string blob;                // compressed contents, back to back
-  std::vector<PackedFile> files;   // sorted by path
+    std::string blob;              // compressed contents, back to back
+    std::vector<PackedFile> files; // sorted by path
 };
 
 // Every regular file under dir, recursively. A missing folder gives an empty pack.
-Pack pack_folder(const std::filesystem::path& dir, int quality);
+Pack packFolder(const std::filesystem::path &dir, int quality);
 
 // The generated source: `AssetMap glintara::<function>()` over the table, and
-// the blob pulled in from blob_file.
-std::string index_source(const Pack& pack, const std::string& blob_file, const std::string& function);
+// the blob pulled in from blobFile.
+std::string indexSource(const Pack &pack, const std::string &blobFile, const std::string &function);
 
 // What a change of the folder would change: each file's path, size and time.
-std::string folder_listing(const std::filesystem::path& dir);
+std::string folderListing(const std::filesystem::path &dir);
 
-}  // namespace glintara::embed
+} // namespace glintara::embed

@@ -11,92 +11,92 @@ namespace {
 using nlohmann::json;
 
 // Sends one message and collects every reply text.
-std::vector<json> send(const Bridge& bridge, std::string_view label, std::string_view message) {
-  std::vector<json> replies;
-  bridge_receive(bridge, label, message, [&](const std::string& text) { replies.push_back(json::parse(text)); });
-  return replies;
+std::vector<json> send(const Bridge &bridge, std::string_view label, std::string_view message) {
+    std::vector<json> replies;
+    bridgeReceive(bridge, label, message, [&](const std::string &text) { replies.push_back(json::parse(text)); });
+    return replies;
 }
 
-Bridge echo_bridge() {
-  Bridge b;
-  b.commands["test|echo"] = [](const json& args, const Settle& s) { s.resolve(args); };
-  b.commands["test|fail"] = [](const json&, const Settle& s) { s.reject("it failed"); };
-  b.commands["test|secret"] = [](const json&, const Settle& s) { s.resolve("secret"); };
-  b.grants["main"] = {"test|echo", "test|fail"};
-  b.grants["other"] = {"test|secret"};
-  return b;
+Bridge echoBridge() {
+    Bridge b;
+    b.commands["test|echo"] = [](const json &args, const Settle &s) { s.resolve(args); };
+    b.commands["test|fail"] = [](const json &, const Settle &s) { s.reject("it failed"); };
+    b.commands["test|secret"] = [](const json &, const Settle &s) { s.resolve("secret"); };
+    b.grants["main"] = {"test|echo", "test|fail"};
+    b.grants["other"] = {"test|secret"};
+    return b;
 }
 
 TEST(Bridge, GrantedCommandsAnswerWithTheirResultOrError) {
-  Bridge b = echo_bridge();
-  EXPECT_EQ(send(b, "main", R"({"cmd":"test|echo","args":{"n":1}})"), (std::vector<json>{{{"ok", {{"n", 1}}}}}));
-  EXPECT_EQ(send(b, "main", R"({"cmd":"test|echo"})"), (std::vector<json>{{{"ok", json::object()}}}));
-  EXPECT_EQ(send(b, "main", R"({"cmd":"test|fail","args":{}})"), (std::vector<json>{{{"error", "it failed"}}}));
+    Bridge b = echoBridge();
+    EXPECT_EQ(send(b, "main", R"({"cmd":"test|echo","args":{"n":1}})"), (std::vector<json>{{{"ok", {{"n", 1}}}}}));
+    EXPECT_EQ(send(b, "main", R"({"cmd":"test|echo"})"), (std::vector<json>{{{"ok", json::object()}}}));
+    EXPECT_EQ(send(b, "main", R"({"cmd":"test|fail","args":{}})"), (std::vector<json>{{{"error", "it failed"}}}));
 }
 
 TEST(Bridge, UnknownAndUngrantedCommandsAreRejected) {
-  Bridge b = echo_bridge();
-  struct {
-    const char* label;
-    const char* message;
-    const char* error;
-  } cases[] = {
-      {"main", R"({"cmd":"test|nothing","args":{}})", "unknown command: test|nothing"},
-      {"main", R"({"cmd":"","args":{}})", "unknown command: "},
-      {"main", R"({"cmd":"test|secret","args":{}})", "command test|secret is not allowed in window main"},
-      {"popup", R"({"cmd":"test|echo","args":{}})", "command test|echo is not allowed in window popup"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EQ(send(b, c.label, c.message), (std::vector<json>{{{"error", c.error}}}));
-  }
+    Bridge b = echoBridge();
+    struct {
+        const char *label;
+        const char *message;
+        const char *error;
+    } cases[] = {
+        {"main", R"({"cmd":"test|nothing","args":{}})", "unknown command: test|nothing"},
+        {"main", R"({"cmd":"","args":{}})", "unknown command: "},
+        {"main", R"({"cmd":"test|secret","args":{}})", "command test|secret is not allowed in window main"},
+        {"popup", R"({"cmd":"test|echo","args":{}})", "command test|echo is not allowed in window popup"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(send(b, c.label, c.message), (std::vector<json>{{{"error", c.error}}}));
+    }
 }
 
 TEST(Bridge, MalformedMessagesAreRejectedWithoutRunningAnything) {
-  bool ran = false;
-  Bridge b;
-  b.commands["x|y"] = [&](const json&, const Settle& s) { ran = true, s.resolve(nullptr); };
-  b.grants["main"] = {"x|y"};
-  for (std::string_view m : {"", "not json", "[]", "42", "\"x|y\"", "{}", R"({"cmd":5})", R"({"cmd":null})",
-                             R"({"cmd":"x|y","args":[1]})", R"({"cmd":"x|y","args":"a"})", R"({"cmd":"x|y")",
-                             "{\"cmd\":\"x\xff|y\"}"}) {
-    SCOPED_TRACE(m);
-    EXPECT_EQ(send(b, "main", m), (std::vector<json>{{{"error", "malformed message"}}}));
-  }
-  EXPECT_FALSE(ran);
+    bool ran = false;
+    Bridge b;
+    b.commands["x|y"] = [&](const json &, const Settle &s) { ran = true, s.resolve(nullptr); };
+    b.grants["main"] = {"x|y"};
+    for (std::string_view m :
+         {"", "not json", "[]", "42", "\"x|y\"", "{}", R"({"cmd":5})", R"({"cmd":null})", R"({"cmd":"x|y","args":[1]})",
+          R"({"cmd":"x|y","args":"a"})", R"({"cmd":"x|y")", "{\"cmd\":\"x\xff|y\"}"}) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(send(b, "main", m), (std::vector<json>{{{"error", "malformed message"}}}));
+    }
+    EXPECT_FALSE(ran);
 }
 
 TEST(Bridge, BrokenTextInANameNeverBreaksTheAnswer) {
-  Bridge b;
-  // Valid JSON escapes that decode to a lone surrogate: not valid UTF-8 once decoded.
-  auto replies = send(b, "main", R"({"cmd":"\ud800"})");
-  ASSERT_EQ(replies.size(), 1u);
-  EXPECT_TRUE(replies[0].contains("error"));
+    Bridge b;
+    // Valid JSON escapes that decode to a lone surrogate: not valid UTF-8 once decoded.
+    auto replies = send(b, "main", R"({"cmd":"\ud800"})");
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].contains("error"));
 }
 
 TEST(Bridge, AnswersOnceEvenWhenACommandSettlesLaterOrTwice) {
-  Settle kept;
-  Bridge b;
-  b.commands["x|later"] = [&](const json&, const Settle& s) { kept = s; };
-  b.commands["x|twice"] = [](const json&, const Settle& s) { s.resolve(1), s.reject("again"), s.resolve(2); };
-  b.grants["main"] = {"x|later", "x|twice"};
+    Settle kept;
+    Bridge b;
+    b.commands["x|later"] = [&](const json &, const Settle &s) { kept = s; };
+    b.commands["x|twice"] = [](const json &, const Settle &s) { s.resolve(1), s.reject("again"), s.resolve(2); };
+    b.grants["main"] = {"x|later", "x|twice"};
 
-  std::vector<std::string> replies;
-  bridge_receive(b, "main", R"({"cmd":"x|later"})", [&](const std::string& t) { replies.push_back(t); });
-  EXPECT_TRUE(replies.empty());
-  kept.resolve("done");
-  kept.reject("late");
-  EXPECT_EQ(replies, (std::vector<std::string>{R"({"ok":"done"})"}));
+    std::vector<std::string> replies;
+    bridgeReceive(b, "main", R"({"cmd":"x|later"})", [&](const std::string &t) { replies.push_back(t); });
+    EXPECT_TRUE(replies.empty());
+    kept.resolve("done");
+    kept.reject("late");
+    EXPECT_EQ(replies, (std::vector<std::string>{R"({"ok":"done"})"}));
 
-  EXPECT_EQ(send(b, "main", R"({"cmd":"x|twice"})"), (std::vector<json>{{{"ok", 1}}}));
+    EXPECT_EQ(send(b, "main", R"({"cmd":"x|twice"})"), (std::vector<json>{{{"ok", 1}}}));
 }
 
 TEST(Bridge, TheMainWindowMayOpenAddressesAndNothingElse) {
-  HostConfig config = make_config();
-  ASSERT_EQ(config.grants.size(), 1u);
-  EXPECT_EQ(config.grants.begin()->first, config.window.label);
-  EXPECT_EQ(config.grants.begin()->second, (std::vector<std::string>{std::string(host_names::kOpenUrl)}));
+    HostConfig config = makeConfig();
+    ASSERT_EQ(config.grants.size(), 1u);
+    EXPECT_EQ(config.grants.begin()->first, config.window.label);
+    EXPECT_EQ(config.grants.begin()->second, (std::vector<std::string>{std::string(host_names::kOpenUrl)}));
 }
 
-}  // namespace
-}  // namespace glintara
+} // namespace
+} // namespace glintara

@@ -12,36 +12,36 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Package, InstallsTheProgramItsEntryAndIconsAndStarts) {
-  if (!fs::exists(fs::path(GLINTARA_DIST) / "index.html")) GTEST_SKIP() << "the page is not built into dist/";
-  fs::path out = fs::temp_directory_path() / ("glintara-deb-" + std::to_string(getpid()));
-  testing::ProcessResult built =
-      testing::run_process({GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, GLINTARA_ICONS, "0.3.3", out.string()}, {}, 120);
-  ASSERT_EQ(built.status, 0) << built.err;
-  const std::string deb = built.out.substr(0, built.out.find('\n'));  // the script names what it built
-  ASSERT_TRUE(fs::exists(deb)) << built.out;
-  EXPECT_NE(deb.find("glintara_0.3.3_"), std::string::npos);
+    if (!fs::exists(fs::path(GLINTARA_DIST) / "index.html")) GTEST_SKIP() << "the page is not built into dist/";
+    fs::path out = fs::temp_directory_path() / ("glintara-deb-" + std::to_string(getpid()));
+    testing::ProcessResult built = testing::runProcess(
+        {GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, GLINTARA_ICONS, "0.3.3", out.string()}, {}, 120);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string deb = built.out.substr(0, built.out.find('\n')); // the script names what it built
+    ASSERT_TRUE(fs::exists(deb)) << built.out;
+    EXPECT_NE(deb.find("glintara_0.3.3_"), std::string::npos);
 
-  std::string listing = testing::run_process({"dpkg-deb", "-c", deb}, {}, 30).out;
-  for (const char* path : {"./usr/bin/glintara", "./usr/share/applications/com.nimbra.glintara.desktop",
-                           "./usr/share/icons/hicolor/512x512/apps/com.nimbra.glintara.png",
-                           "./usr/share/icons/hicolor/256x256/apps/com.nimbra.glintara.png",
-                           "./usr/share/icons/hicolor/16x16/apps/com.nimbra.glintara.png"})
-    EXPECT_NE(listing.find(path), std::string::npos) << path << " missing from\n" << listing;
-  EXPECT_NE(listing.find("root/root"), std::string::npos);
+    std::string listing = testing::runProcess({"dpkg-deb", "-c", deb}, {}, 30).out;
+    for (const char *path : {"./usr/bin/glintara", "./usr/share/applications/com.nimbra.glintara.desktop",
+                             "./usr/share/icons/hicolor/512x512/apps/com.nimbra.glintara.png",
+                             "./usr/share/icons/hicolor/256x256/apps/com.nimbra.glintara.png",
+                             "./usr/share/icons/hicolor/16x16/apps/com.nimbra.glintara.png"})
+        EXPECT_NE(listing.find(path), std::string::npos) << path << " missing from\n" << listing;
+    EXPECT_NE(listing.find("root/root"), std::string::npos);
 
-  std::string depends = testing::run_process({"dpkg-deb", "-f", deb, "Depends"}, {}, 30).out;
-  EXPECT_NE(depends.find("libwebkit2gtk-4.1-0"), std::string::npos) << depends;
+    std::string depends = testing::runProcess({"dpkg-deb", "-f", deb, "Depends"}, {}, 30).out;
+    EXPECT_NE(depends.find("libwebkit2gtk-4.1-0"), std::string::npos) << depends;
 
-  // The packaged program stays up on a display until it is ended.
-  fs::path root = out / "root";
-  ASSERT_EQ(testing::run_process({"dpkg-deb", "-x", deb, root.string()}, {}, 30).status, 0);
-  testing::ProcessResult run = testing::run_process(
-      {"timeout", "6", "xvfb-run", "-a", (root / "usr/bin/glintara").string()},
-      {{"XDG_DATA_HOME", (out / "data").string()}, {"XDG_CACHE_HOME", (out / "cache").string()}}, 60);
-  EXPECT_EQ(run.status, 124) << run.err;  // ended by timeout, not by itself
-  EXPECT_EQ(run.err, "");
-  fs::remove_all(out);
+    // The packaged program stays up on a display until it is ended.
+    fs::path root = out / "root";
+    ASSERT_EQ(testing::runProcess({"dpkg-deb", "-x", deb, root.string()}, {}, 30).status, 0);
+    testing::ProcessResult run = testing::runProcess(
+        {"timeout", "6", "xvfb-run", "-a", (root / "usr/bin/glintara").string()},
+        {{"XDG_DATA_HOME", (out / "data").string()}, {"XDG_CACHE_HOME", (out / "cache").string()}}, 60);
+    EXPECT_EQ(run.status, 124) << run.err; // ended by timeout, not by itself
+    EXPECT_EQ(run.err, "");
+    fs::remove_all(out);
 }
 
-}  // namespace
-}  // namespace glintara
+} // namespace
+} // namespace glintara

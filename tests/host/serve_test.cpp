@@ -10,78 +10,85 @@
 namespace glintara {
 namespace {
 
-std::string header(const AssetResponse& r, const std::string& name) {
-  for (const auto& [n, v] : r.headers)
-    if (n == name) return v;
-  return "<absent>";
+std::string header(const AssetResponse &r, const std::string &name) {
+    for (const auto &[n, v] : r.headers)
+        if (n == name) return v;
+    return "<absent>";
 }
 
-std::string fixture_file(const std::string& path) {
-  std::ifstream in(std::string(GLINTARA_FIXTURE_DIR) + "/" + path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+std::string fixtureFile(const std::string &path) {
+    std::ifstream in(std::string(GLINTARA_FIXTURE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
-AssetServer fixture_server() {
-  return {embedded_assets(), "glintara://glintara.localhost",
-          content_security_policy({"https://site.example", "https://service.example"})};
+AssetServer fixtureServer() {
+    return {embeddedAssets(), "glintara://glintara.localhost",
+            contentSecurityPolicy({"https://site.example", "https://service.example"})};
 }
 
 TEST(Policy, ExtendsScriptAndConnectSources) {
-  EXPECT_EQ(content_security_policy({"https://site.example", "https://service.example"}),
-            "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-            "img-src 'self' data: blob:; font-src 'self'; "
-            "connect-src 'self' https://site.example https://service.example");
+    EXPECT_EQ(contentSecurityPolicy({"https://site.example", "https://service.example"}),
+              "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+              "img-src 'self' data: blob:; font-src 'self'; "
+              "connect-src 'self' https://site.example https://service.example");
 }
 
 TEST(Serve, PolicyOnHtmlOnlyOriginOnEveryAnswer) {
-  AssetServer server = fixture_server();
-  struct {
-    const char* path;
-    bool html;
-  } cases[] = {
-      {"/", true},           {"/about", true},         {"/art/nothing.webp", true}, {"/manifest.webmanifest", true},
-      {"/app.js", false},    {"/style.css", false},    {"/art/t0.webp", false},     {"/assets/game.wasm", false},
-      {"/logo.svg", false},  {"/assets/font-600.woff2", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.path);
-    AssetResponse r = serve_asset(server, "GET", c.path);
-    EXPECT_EQ(r.status, 200);
-    EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "glintara://glintara.localhost");
-    EXPECT_EQ(header(r, "Content-Security-Policy"), c.html ? server.policy : "<absent>");
-  }
+    AssetServer server = fixtureServer();
+    struct {
+        const char *path;
+        bool html;
+    } cases[] = {
+        {"/", true},
+        {"/about", true},
+        {"/art/nothing.webp", true},
+        {"/manifest.webmanifest", true},
+        {"/app.js", false},
+        {"/style.css", false},
+        {"/art/t0.webp", false},
+        {"/assets/game.wasm", false},
+        {"/logo.svg", false},
+        {"/assets/font-600.woff2", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        AssetResponse r = serveAsset(server, "GET", c.path);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "glintara://glintara.localhost");
+        EXPECT_EQ(header(r, "Content-Security-Policy"), c.html ? server.policy : "<absent>");
+    }
 }
 
 TEST(Serve, AnswersWithTheFilesOwnBytes) {
-  AssetServer server = fixture_server();
-  for (const char* path : {"index.html", "art/t0.webp", "assets/game.wasm", "icon-192.png", "theme/DARK.CSS"}) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(serve_asset(server, "GET", std::string("/") + path).body, fixture_file(path));
-  }
-  EXPECT_EQ(serve_asset(server, "GET", "/art/missing.webp").body, fixture_file("index.html"));
+    AssetServer server = fixtureServer();
+    for (const char *path : {"index.html", "art/t0.webp", "assets/game.wasm", "icon-192.png", "theme/DARK.CSS"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(serveAsset(server, "GET", std::string("/") + path).body, fixtureFile(path));
+    }
+    EXPECT_EQ(serveAsset(server, "GET", "/art/missing.webp").body, fixtureFile("index.html"));
 }
 
 TEST(Serve, RefusesWritesAndAnswersWhatItCannotFind) {
-  AssetServer server = fixture_server();
-  for (const char* method : {"POST", "PUT", "DELETE"}) {
-    AssetResponse r = serve_asset(server, method, "/index.html");
-    EXPECT_EQ(r.status, 405) << method;
-    EXPECT_EQ(header(r, "Content-Security-Policy"), "<absent>");
-  }
-  static const AssetEntry none[] = {{"", 0, 0, 0}};
-  AssetServer empty{{nullptr, none, 0}, server.origin, server.policy};
-  EXPECT_EQ(serve_asset(empty, "GET", "/").status, 404);
+    AssetServer server = fixtureServer();
+    for (const char *method : {"POST", "PUT", "DELETE"}) {
+        AssetResponse r = serveAsset(server, method, "/index.html");
+        EXPECT_EQ(r.status, 405) << method;
+        EXPECT_EQ(header(r, "Content-Security-Policy"), "<absent>");
+    }
+    static const AssetEntry none[] = {{"", 0, 0, 0}};
+    AssetServer empty{{nullptr, none, 0}, server.origin, server.policy};
+    EXPECT_EQ(serveAsset(empty, "GET", "/").status, 404);
 }
 
 TEST(Serve, DamagedContentIsAnErrorNotGarbage) {
-  static const unsigned char blob[] = {0xff, 0xff, 0xff, 0xff};
-  static const AssetEntry entries[] = {{"index.html", 0, 4, 100}};
-  AssetServer server{{blob, entries, 1}, "o", "p"};
-  AssetResponse r = serve_asset(server, "GET", "/");
-  EXPECT_EQ(r.status, 500);
+    static const unsigned char blob[] = {0xff, 0xff, 0xff, 0xff};
+    static const AssetEntry entries[] = {{"index.html", 0, 4, 100}};
+    AssetServer server{{blob, entries, 1}, "o", "p"};
+    AssetResponse r = serveAsset(server, "GET", "/");
+    EXPECT_EQ(r.status, 500);
 }
 
-}  // namespace
-}  // namespace glintara
+} // namespace
+} // namespace glintara

@@ -8,13 +8,13 @@
 namespace glintara::testing {
 
 struct ProcessResult {
-  int status = -1;  // exit status, or -1 when it did not exit by itself
-  std::string out, err;
+    int status = -1; // exit status, or -1 when it did not exit by itself
+    std::string out, err;
 };
 
 // `env` sets variables (an empty value removes the variable). The program and
-// everything it started are killed after `timeout_s` seconds.
-ProcessResult run_process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                          int timeout_s);
+// everything it started are killed after `timeoutS` seconds.
+ProcessResult runProcess(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env,
+                         int timeoutS);
 
-}  // namespace glintara::testing
+} // namespace glintara::testing
