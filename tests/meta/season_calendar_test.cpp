@@ -48,7 +48,7 @@ TEST(SeasonCalendar, DatedExamples) {
         {"2027-05-15", "eidadha-2027", 5, 5, nullptr, 0},
         {"2032-02-29", nullptr, 0, 0, nullptr, 0},
         {"2028-02-29", "eid-2028", 6, 3, "eidadha", 65},
-        {"2027-03-28", "spring-2027", 92, 65, "eidadha", 48}, // London's clocks go forward
+        {"2027-03-28", "spring-2027", 92, 65, "eidadha", 48},   // London's clocks go forward
         {"2027-10-31", "halloween-2027", 14, 3, "newyear", 60}, // and back
         {"2027-04-04", "spring-2027", 92, 58, "eidadha", 41},   // Sydney's clocks go back
         {"2027-10-03", "autumn-2027", 91, 59, "halloween", 17}, // and forward
@@ -90,9 +90,10 @@ TEST(SeasonCalendar, WindowsOfYearlyAndDatedEntries) {
         entry("within", "base", {{"from", "03-01"}, {"to", "05-31"}}),
         entry("across", "base", {{"from", "12-30"}, {"to", "01-06"}}),
         entry("listed", "event",
-              {{"from", "01-01"}, {"to", "12-31"}, // ignored: the list decides
-               {"dates", json::array({json::array({"2027-02-01", "2027-02-10"}),
-                                      json::array({"2027-02-05", "2027-02-20"})})}}),
+              {{"from", "01-01"},
+               {"to", "12-31"}, // ignored: the list decides
+               {"dates",
+                json::array({json::array({"2027-02-01", "2027-02-10"}), json::array({"2027-02-05", "2027-02-20"})})}}),
         entry("nofrom", "base", {{"to", "12-31"}}),
         entry("emptyto", "base", {{"from", "01-01"}, {"to", ""}}),
     }));
@@ -171,7 +172,8 @@ TEST(SeasonCalendarEveryDay, BaseSeasonsCoverTheYearAndEventsWin) {
         ASSERT_EQ(base.has_value(), !leapDay);
         auto season = activeSeason(file, t);
         bool eventRuns = false;
-        for (const SeasonEntry &e : file.seasons) eventRuns = eventRuns || (e.kind == "event" && seasonWindow(e, today));
+        for (const SeasonEntry &e : file.seasons)
+            eventRuns = eventRuns || (e.kind == "event" && seasonWindow(e, today));
         ASSERT_EQ(season.has_value(), !leapDay || eventRuns);
         if (!season) {
             yesterday.reset();
@@ -182,9 +184,7 @@ TEST(SeasonCalendarEveryDay, BaseSeasonsCoverTheYearAndEventsWin) {
         ASSERT_LE(season->daysLeft, season->days);
         ASSERT_TRUE(season->start <= today && today <= season->end);
         ASSERT_EQ(season->days - season->daysLeft, dayCount(season->start, today) - 1);
-        if (yesterday && yesterday->key == season->key) {
-            ASSERT_EQ(season->daysLeft, yesterday->daysLeft - 1);
-        }
+        if (yesterday && yesterday->key == season->key) { ASSERT_EQ(season->daysLeft, yesterday->daysLeft - 1); }
         yesterday = season;
         if (auto next = nextEvent(file, t)) {
             ASSERT_TRUE(next->inDays >= 1 && next->inDays <= 120);

@@ -56,18 +56,15 @@ TEST(Track, ThresholdsByLength) {
         std::vector<int> pts;
     };
     const Case cases[] = {
-        {90, {10, 25, 45, 70, 100, 135, 175, 220, 270, 330}},
-        {45, {10, 25, 45, 70, 100, 135, 175, 220, 270, 330}},
-        {44, {10, 24, 44, 68, 98, 132, 171, 215, 264, 323}},
-        {29, {6, 16, 29, 45, 64, 87, 113, 142, 174, 213}},
-        {14, {3, 8, 14, 22, 31, 42, 54, 68, 84, 103}},
-        {12, {3, 7, 12, 19, 27, 36, 47, 59, 72, 88}},
-        {11, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
-        {1, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
+        {90, {10, 25, 45, 70, 100, 135, 175, 220, 270, 330}}, {45, {10, 25, 45, 70, 100, 135, 175, 220, 270, 330}},
+        {44, {10, 24, 44, 68, 98, 132, 171, 215, 264, 323}},  {29, {6, 16, 29, 45, 64, 87, 113, 142, 174, 213}},
+        {14, {3, 8, 14, 22, 31, 42, 54, 68, 84, 103}},        {12, {3, 7, 12, 19, 27, 36, 47, 59, 72, 88}},
+        {11, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},         {1, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
     };
     for (const Case &c : cases) {
         std::vector<int> pts;
-        for (const TrackTier &tier : buildTrack(winterOfDays(c.days), gameSlots(), std::nullopt)) pts.push_back(tier.pts);
+        for (const TrackTier &tier : buildTrack(winterOfDays(c.days), gameSlots(), std::nullopt))
+            pts.push_back(tier.pts);
         EXPECT_EQ(pts, c.pts) << c.days << " days";
     }
     // The built-in events by their own windows.
