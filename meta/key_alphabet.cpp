@@ -20,9 +20,8 @@ bool isKeyText(std::string_view text, std::size_t n) {
 }
 
 bool isLowerAlnum(std::string_view text, std::size_t n) {
-    return text.size() == n && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-           });
+    return text.size() == n && std::all_of(text.begin(), text.end(),
+                                           [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
 }
 
 } // namespace nimbra

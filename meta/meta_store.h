@@ -25,8 +25,7 @@ struct Claimable {
 // saved at every change. Coin rewards leave through `onCoins`.
 class MetaStore {
 public:
-    MetaStore(glintara::Storage &storage, std::string_view game,
-              std::function<void(std::int64_t)> onCoins = {});
+    MetaStore(glintara::Storage &storage, std::string_view game, std::function<void(std::int64_t)> onCoins = {});
 
     const std::string key; // "nimbra.nm.<game>"
     WalletRecord s;

@@ -47,7 +47,8 @@ void mergeInventory(WalletRecord &wallet, const json *inv, const std::vector<Cat
         if (!entry.is_string()) continue;
         const std::string &id = entry.get_ref<const std::string &>();
         bool held = std::find(wallet.inv.begin(), wallet.inv.end(), id) != wallet.inv.end();
-        bool known = std::any_of(catalogue.begin(), catalogue.end(), [&](const CatalogueItem &item) { return item.id == id; });
+        bool known =
+            std::any_of(catalogue.begin(), catalogue.end(), [&](const CatalogueItem &item) { return item.id == id; });
         if (!held && known) wallet.inv.push_back(id);
     }
 }

@@ -13,7 +13,8 @@ std::array<std::string_view, 3> parts(std::string_view version) {
         std::size_t dot = version.find('.');
         std::string_view text = version.substr(0, dot);
         version = dot == std::string_view::npos ? std::string_view() : version.substr(dot + 1);
-        bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        bool digits =
+            !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits) continue;
         while (!text.empty() && text.front() == '0') text.remove_prefix(1);
         part = text;

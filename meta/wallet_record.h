@@ -16,27 +16,27 @@ constexpr std::int64_t kMaxCount = 9'007'199'254'740'992;
 // Progress on one season's reward track.
 struct SeasonProgress {
     std::int64_t pts = 0;
-    std::vector<std::int64_t> free, prem; // claimed tier indices, in claiming order
+    std::vector<std::int64_t> free, prem;            // claimed tier indices, in claiming order
     nlohmann::json extra = nlohmann::json::object(); // fields this build does not know
 };
 
 // The seven-day gift cycle.
 struct DailyCycle {
-    std::string last;        // day key of the last claim; empty before the first
-    std::int64_t step = 0;   // the next gift's row
-    std::int64_t total = 0;  // gifts claimed ever
+    std::string last;       // day key of the last claim; empty before the first
+    std::int64_t step = 0;  // the next gift's row
+    std::int64_t total = 0; // gifts claimed ever
     nlohmann::json extra = nlohmann::json::object();
 };
 
 // The meta layer's holdings for one game, as stored under "nimbra.nm.<game>".
 struct WalletRecord {
     std::int64_t gems = 0;
-    std::vector<std::string> inv;              // owned items, acquisition order, no duplicates
-    std::map<std::string, std::string> eq;     // slot -> worn item
+    std::vector<std::string> inv;          // owned items, acquisition order, no duplicates
+    std::map<std::string, std::string> eq; // slot -> worn item
     std::string fx = "auto";
     DailyCycle daily;
     std::map<std::string, SeasonProgress> seasons;
-    std::int64_t pend = 0;                     // gem change not yet reported to the service
+    std::int64_t pend = 0; // gem change not yet reported to the service
     bool synced = false;
     std::int64_t seq = 0;
     nlohmann::json extra = nlohmann::json::object();

@@ -95,7 +95,8 @@ test('key normalises typed keys and shows stored ones', () => {
   ];
   for (const [typed, key] of cases) assert.deepEqual(ok(['key', 'normalise', typed]), { key }, typed);
   assert.deepEqual(ok(['key', 'display', 'nk_abcdefghjkmnpqrstvwx']), { display: 'NIM-ABCDE-FGHJK-MNPQR-STVWX' });
-  assert.deepEqual(ok(['key', 'display', 'np_abcdefghijklmnopqrstuvwx']), { display: 'NIM-ABCDEF-GHIJKL-MNOPQR-STUVWX' });
+  assert.deepEqual(ok(['key', 'display', 'np_abcdefghijklmnopqrstuvwx']),
+    { display: 'NIM-ABCDEF-GHIJKL-MNOPQR-STUVWX' });
   assert.deepEqual(ok(['key', 'display', '']), { display: 'NIM-' });
 });
 

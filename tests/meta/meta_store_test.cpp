@@ -49,7 +49,8 @@ TEST(MetaStoreLoad, StoredTextsBecomeRecordsFieldByField) {
         {"other version", R"({"v":2,"gems":50})", json::object()},
         {"version as text", R"({"v":"1","gems":50})", json::object()},
         {"unknown fields carried", R"({"v":1,"gems":50,"later":{"a":[1]}})", {{"gems", 50}, {"later", {{"a", {1}}}}}},
-        {"daily without total", R"({"v":1,"daily":{"last":"2026-03-04","step":3,"streak":9}})",
+        {"daily without total",
+         R"({"v":1,"daily":{"last":"2026-03-04","step":3,"streak":9}})",
          {{"daily", {{"last", "2026-03-04"}, {"step", 3}, {"total", 0}, {"streak", 9}}}}},
         {"wrong types fall back",
          R"({"v":1,"gems":-5,"pend":"3","seq":1.5,"fx":7,"synced":"yes","daily":"x","eq":{"board":"b1","sparkle":4},
@@ -58,7 +59,8 @@ TEST(MetaStoreLoad, StoredTextsBecomeRecordsFieldByField) {
         {"counts past the page's exact range", R"({"v":1,"gems":9007199254740993,"pend":-9007199254740993,"seq":1e3})",
          json::object()},
         {"inventory not a list", R"({"v":1,"inv":"a","eq":[1],"seasons":[]})", json::object()},
-        {"negative pend kept", R"({"v":1,"gems":7,"pend":-20,"seq":4,"synced":true,"fx":"off"})",
+        {"negative pend kept",
+         R"({"v":1,"gems":7,"pend":-20,"seq":4,"synced":true,"fx":"off"})",
          {{"gems", 7}, {"pend", -20}, {"seq", 4}, {"synced", true}, {"fx", "off"}}},
         {"season progress",
          R"({"v":1,"seasons":{"winter-2026":{"pts":5},"fall-2026":{"pts":"9","free":[1,"2",3.5,4],"prem":"x","bonus":1},
@@ -134,9 +136,7 @@ TEST(MetaStoreGems, GiveAndSpend) {
         EXPECT_EQ(wallet->s.gems, c.gemsAfter) << c.name;
         EXPECT_EQ(wallet->s.pend, c.pendAfter) << c.name;
         EXPECT_EQ(wallet.storage.writes, c.accepted ? 1 : 0) << c.name;
-        if (c.accepted) {
-            EXPECT_EQ(wallet.saved(), walletJson(wallet->s)) << c.name;
-        }
+        if (c.accepted) { EXPECT_EQ(wallet.saved(), walletJson(wallet->s)) << c.name; }
         bool coins = c.give && c.give->kind == Reward::Kind::Coins && c.accepted;
         EXPECT_EQ(wallet.coins, coins ? std::vector<std::int64_t>{c.give->amount} : std::vector<std::int64_t>{})
             << c.name;
@@ -231,8 +231,8 @@ TEST(MetaStoreDaily, SevenDayCycle) {
 
     // Days missed neither reset nor skip the cycle; after day seven it starts again.
     const std::vector<std::int64_t> gifts = {15, 20, 25, 30, 40, 60, 10};
-    const char *days[] = {"2026-05-02", "2026-05-09", "2026-05-10", "2026-06-01", "2026-06-02", "2026-06-03",
-                          "2026-06-04"};
+    const char *days[] = {"2026-05-02", "2026-05-09", "2026-05-10", "2026-06-01",
+                          "2026-06-02", "2026-06-03", "2026-06-04"};
     for (std::size_t n = 0; n < gifts.size(); ++n)
         EXPECT_EQ(wallet->claimDaily(noon(days[n])), Reward::gems(gifts[n])) << days[n];
     EXPECT_EQ(wallet->s.gems, 210);

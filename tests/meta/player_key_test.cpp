@@ -42,14 +42,12 @@ TEST(PlayerKey, StoredTextsThatAreNotKeysAreReplaced) {
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"nk_abcdefghjkmnpqrstvwx", true},
-        {"np_abcdefghijklmnopqrstuvwx", true}, // legacy keys may hold any letter
-        {"nk_abcdefghjkmnpqrstvw", false},     // 19
-        {"nk_abcdefghjkmnpqrstvwxy", false},   // 21
-        {"nk_abcdefghjkmnpqrstvwo", false},    // o is not in the alphabet
-        {"np_ABCDEFGHIJKLMNOPQRSTUVWX", false},
-        {"NK_abcdefghjkmnpqrstvwx", false},
-        {"", false},
+        {"nk_abcdefghjkmnpqrstvwx", true},      {"np_abcdefghijklmnopqrstuvwx", true}, // legacy keys may hold any
+                                                                                       // letter
+        {"nk_abcdefghjkmnpqrstvw", false},                                             // 19
+        {"nk_abcdefghjkmnpqrstvwxy", false},                                           // 21
+        {"nk_abcdefghjkmnpqrstvwo", false},                                            // o is not in the alphabet
+        {"np_ABCDEFGHIJKLMNOPQRSTUVWX", false}, {"NK_abcdefghjkmnpqrstvwx", false},    {"", false},
     };
     for (const Case &c : cases) {
         glintara::FakeStorage storage;
@@ -111,7 +109,7 @@ TEST(PlayerKey, NormaliseTypedKeys) {
         {"NIM-NIMABC-DEFGHJ-KMNPQR-STVWXY", "np_n1mabcdefghjkmnpqrstvwxy"},
         {"ABCDE-NIM-FGHJK-MNPQR-ST", "nk_abcden1mfghjkmnpqrst"},
         {"x NIM-ABCDE-FGHJK-MNPQR-STVWX", "np_xn1mabcdefghjkmnpqrstvwx"},
-        {"NIM-ABCDE-FGHJK-MNPQR-STVW", std::nullopt}, // 19
+        {"NIM-ABCDE-FGHJK-MNPQR-STVW", std::nullopt},   // 19
         {"NIM-ABCDE-FGHJK-MNPQR-STVWXY", std::nullopt}, // 21
         {"nk_abcdefghjkmnpqrstvwx", std::nullopt},      // the stored form itself
         {"NIM-ABCDE-FGHJK-MNPQR-STVW\xc3\xa9", std::nullopt},

@@ -66,14 +66,8 @@ TEST(SyncMerge, BalanceNeverBelowZero) {
 TEST(SyncMerge, AnswersWithoutAUsableBalanceChangeNothing) {
     const WalletRecord before = wallet(R"({"v":1,"gems":30,"pend":12,"inv":["a"],"synced":true,"seq":3})");
     const std::vector<json> answers = {
-        json::object(),
-        {{"inv", {"winter-board"}}},
-        {{"gems", "40"}},
-        {{"gems", nullptr}},
-        {{"gems", {40}}},
-        {{"gems", 1e300}},
-        json::array(),
-        nullptr,
+        json::object(),   {{"inv", {"winter-board"}}}, {{"gems", "40"}}, {{"gems", nullptr}},
+        {{"gems", {40}}}, {{"gems", 1e300}},           json::array(),    nullptr,
     };
     for (const json &answer : answers) {
         WalletRecord after = before;
@@ -87,7 +81,8 @@ TEST(SyncMerge, AnswersWithoutAUsableBalanceChangeNothing) {
 
 TEST(SyncMerge, InventoryTakesKnownItemsOnlyAndRemovesNothing) {
     WalletRecord local = wallet(R"({"v":1,"inv":["fx-winter","gone-item"]})");
-    json answer = {{"gems", 0}, {"inv", {"winter-sparkle", "unknown", 4, "fx-winter", "aurora-board", "winter-sparkle"}}};
+    json answer = {{"gems", 0},
+                   {"inv", {"winter-sparkle", "unknown", 4, "fx-winter", "aurora-board", "winter-sparkle"}}};
     ASSERT_TRUE(mergeSync(local, {0, 1, 0}, answer, catalogue()));
     EXPECT_EQ(local.inv, (std::vector<std::string>{"fx-winter", "gone-item", "winter-sparkle", "aurora-board"}));
 

@@ -19,7 +19,7 @@ TEST(Version, IsNewer) {
         {"0.3.9", "0.3.10", false},
         {"1", "0.9.9", true},
         {"1.0", "1", false},
-        {"2.x.1", "2.0.0", true},   // a part that is not all digits counts as 0
+        {"2.x.1", "2.0.0", true}, // a part that is not all digits counts as 0
         {"2.1a.0", "2.0.9", false},
         {"2.-1.0", "2.0.0", false},
         {"2. 1.0", "2.0.0", false},
