@@ -13,7 +13,8 @@ constexpr Instant kDayMs = 86'400'000;
 // The local calendar date of `t` as YYYY-MM-DD.
 std::string dayKey(Instant t);
 // Local midnight of the year, month and day the text names between its hyphens
-// (out-of-range days roll over as the calendar does); nothing when they are not numbers.
+// (out-of-range days roll over as the calendar does); nothing unless the text is
+// three numbers of one to six digits.
 std::optional<Instant> parseDayKey(std::string_view key);
 // Days from a to b with both ends counted; rounding absorbs a daylight-saving hour.
 // 0 when either is not a day key.
