@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "meta/json_text.h"
+
 namespace nimbra {
 namespace {
 
@@ -109,7 +111,7 @@ WalletRecord walletFromJson(const json &stored) {
     return record;
 }
 
-WalletRecord parseWallet(const std::string &text) { return walletFromJson(json::parse(text, nullptr, false)); }
+WalletRecord parseWallet(const std::string &text) { return walletFromJson(parseJsonText(text)); }
 
 json seasonProgressJson(const SeasonProgress &progress) {
     json doc = progress.extra;

@@ -48,7 +48,7 @@ bool readCount(const nlohmann::json &value, std::int64_t &out);
 // The record a stored value describes: the default record unless it is an object with v 1;
 // a field of the wrong type keeps its default, fields not known here are carried along.
 WalletRecord walletFromJson(const nlohmann::json &stored);
-// The same from stored text; unparsable text gives the default record.
+// The same from stored text; unparsable or absurdly nested text gives the default record.
 WalletRecord parseWallet(const std::string &text);
 nlohmann::json seasonProgressJson(const SeasonProgress &progress);
 nlohmann::json walletJson(const WalletRecord &record);

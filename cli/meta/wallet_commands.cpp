@@ -13,6 +13,7 @@
 #include "game/ports/storage.h"
 #include "meta/catalogue.h"
 #include "meta/day_key.h"
+#include "meta/json_text.h"
 #include "meta/meta_store.h"
 #include "meta/player_key.h"
 #include "meta/season_calendar.h"
@@ -56,8 +57,8 @@ public:
 // Standard input as one JSON object; `error` says why not.
 std::optional<json> readInput(std::string_view command, std::string &error) {
     std::string text(std::istreambuf_iterator<char>(std::cin), {});
-    json value = json::parse(text, nullptr, false);
-    if (value.is_discarded()) error = std::string(command) + ": standard input is not JSON";
+    json value = nimbra::parseJsonText(text);
+    if (value.is_discarded()) error = std::string(command) + ": standard input is not JSON, or is nested too deeply";
     else if (!value.is_object()) error = std::string(command) + ": standard input must be a JSON object";
     else return value;
     return std::nullopt;
@@ -188,7 +189,7 @@ int wallet(Args args) {
         if (!result) return fail("wallet: op " + std::to_string(n + 1) + ": " + error);
         results.push_back(std::move(*result));
     }
-    json record = storage.lastWritten ? json::parse(*storage.lastWritten, nullptr, false) : loaded;
+    json record = storage.lastWritten ? nimbra::parseJsonText(*storage.lastWritten) : loaded;
     return print({{"results", results}, {"record", record}});
 }
 

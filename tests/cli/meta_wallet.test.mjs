@@ -163,6 +163,7 @@ test('bad input: one line on standard error, exit 2, nothing on standard output'
     [['newer', '1'], ''],
     [['newer', '1', '2', '3'], ''],
     [['merge'], '{'],
+    [['merge'], `{"wallet":${'['.repeat(100000)}${']'.repeat(100000)}}`],
     [['merge', 'x'], JSON.stringify({ wallet: {}, sent, response: {} })],
     [['merge'], JSON.stringify({ wallet: 5, sent, response: {} })],
     [['merge'], JSON.stringify({ wallet: {}, sent: { delta: 1, seq: 1 }, response: {} })],

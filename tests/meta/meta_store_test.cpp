@@ -58,6 +58,8 @@ TEST(MetaStoreLoad, StoredTextsBecomeRecordsFieldByField) {
          {{"eq", {{"board", "b1"}}}, {"inv", {"a", "b"}}}},
         {"counts past the page's exact range", R"({"v":1,"gems":9007199254740993,"pend":-9007199254740993,"seq":1e3})",
          json::object()},
+        {"nested past any record",
+         R"({"v":1,"gems":5,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}", json::object()},
         {"inventory not a list", R"({"v":1,"inv":"a","eq":[1],"seasons":[]})", json::object()},
         {"negative pend kept",
          R"({"v":1,"gems":7,"pend":-20,"seq":4,"synced":true,"fx":"off"})",
