@@ -93,14 +93,14 @@ void LevelPlay::showShuffle() {
     word("Shuffle!");
 }
 
-void LevelPlay::pointer(std::string_view kind, double x, double y) {
-    if (kind == "down") {
+void LevelPlay::pointer(Pointer kind, double x, double y) {
+    if (kind == Pointer::Down) {
         down = Down{x, y, view.cellAt(x, y)};
         return;
     }
     if (!down) return;
-    if (kind == "move") {
-        if (!down->cell || busy() || boostOn == "hammer") return;
+    if (kind == Pointer::Move) {
+        if (!down->cell || busy() || hammerArmed) return;
         double dx = x - down->x, dy = y - down->y;
         if (std::max(std::abs(dx), std::abs(dy)) <= kDragCells * view.cs) return;
         Pos from = *down->cell;
@@ -111,7 +111,7 @@ void LevelPlay::pointer(std::string_view kind, double x, double y) {
         trySwap(from, to);
         return;
     }
-    if (kind == "up") {
+    if (kind == Pointer::Up) {
         Down d = *down;
         down.reset();
         if (std::hypot(x - d.x, y - d.y) > kTapSlop || busy()) return;
@@ -125,9 +125,9 @@ void LevelPlay::pointer(std::string_view kind, double x, double y) {
 }
 
 void LevelPlay::tap(Pos cell) {
-    if (boostOn == "hammer") {
+    if (hammerArmed) {
         if (board.g[cell.r][cell.c].empty()) return; // stays armed
-        boostOn.clear();
+        hammerArmed = false;
         if (h.boostUsed) h.boostUsed("hammer");
         sound("bomb");
         turning = true;
@@ -148,14 +148,10 @@ void LevelPlay::tap(Pos cell) {
     view.sel = cell;
 }
 
-std::optional<std::string> LevelPlay::boost(std::string_view id) {
+std::optional<BoostResult> LevelPlay::boost(std::string_view id) {
     if (id == "hammer") {
-        if (boostOn == "hammer") {
-            boostOn.clear();
-            return "off";
-        }
-        boostOn = "hammer";
-        return "armed";
+        hammerArmed = !hammerArmed;
+        return hammerArmed ? BoostResult::Armed : BoostResult::Off;
     }
     if (id == "shuffle") {
         board.shuffle();
@@ -163,7 +159,7 @@ std::optional<std::string> LevelPlay::boost(std::string_view id) {
         withdrawHint();
         idle = 0;
         sound("make");
-        return "used";
+        return BoostResult::Used;
     }
     return std::nullopt;
 }

@@ -15,6 +15,9 @@
 
 namespace glintara {
 
+// What a booster press did: armed or disarmed the hammer, or used a booster up.
+enum class BoostResult { Armed, Off, Used };
+
 // One level in progress: turns pointer gestures into swaps, selections and
 // hammer blows, runs the boosters, feeds the Board's phases to the view and
 // tells the shell after every phase and every turn.
@@ -38,7 +41,7 @@ public:
     std::optional<Down> down;
     double idle = 0;
     bool turning = false;
-    std::string boostOn; // "" or "hammer"
+    bool hammerArmed = false; // the next tap on a gem smashes it
 
     int moves() const { return board.moves; }
     void setMoves(int n) { board.moves = n; }
@@ -51,9 +54,9 @@ public:
     void layout(double W, double H, double dpr, double top, double bottom) { view.layout(W, H, dpr, top, bottom); }
     void frame(Canvas &ctx, double dt);
     void trySwap(Pos a, Pos b);
-    void pointer(std::string_view kind, double x, double y);
-    // "armed", "off" or "used"; none for an unknown booster.
-    std::optional<std::string> boost(std::string_view id);
+    void pointer(Pointer kind, double x, double y);
+    // None for an unknown booster.
+    std::optional<BoostResult> boost(std::string_view id);
     void bonus(std::function<void()> done);
     void word(std::string text, bool big = false) { view.word(std::move(text), big); }
     void cheatWin();

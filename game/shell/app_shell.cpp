@@ -94,7 +94,7 @@ void AppShell::start(double width, double height, double ratio) {
     p_.clock.frame(step_);
 
     p_.clock.after(kAutoDailyAfter, [this] {
-        if (mode == "map" && meta_) meta_->autoDaily();
+        if (mode == Screen::Map && meta_) meta_->autoDaily();
     });
 
     std::optional<std::string> stored = p_.storage.read(std::string(config.game) + ".debug");
@@ -117,7 +117,7 @@ void AppShell::metaInit() {
     };
     h.onOpen = [] {};
     h.onClose = [this] {
-        if (mode == "map") renderMapHud();
+        if (mode == Screen::Map) renderMapHud();
     };
     meta_->init(std::move(h));
 }
@@ -155,7 +155,7 @@ void AppShell::frame(double now) {
     double dt = lastFrame_ < 0 ? 0 : std::min(kMaxFrameStep, (now - lastFrame_) / 1000);
     lastFrame_ = now;
     p_.canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
-    if (mode == "map") {
+    if (mode == Screen::Map) {
         if (mapDue(map, now)) drawMap(p_.canvas, map, MapScene{config, save, props, W, H}, now);
     } else if (play) {
         play->frame(p_.canvas, dt);
@@ -163,39 +163,43 @@ void AppShell::frame(double now) {
     p_.clock.frame(step_);
 }
 
-void AppShell::pointer(std::string_view kind, double x, double y, double now) {
-    bool boardInput = mode == "play" && play && !ended && !dialog_;
-    if (kind == "down") {
+void AppShell::pointer(Pointer kind, double x, double y, double now) {
+    bool boardInput = mode == Screen::Play && play && !ended && !dialog_;
+    switch (kind) {
+    case Pointer::Down:
         p_.synth.unlock();
         if (dialog_) return;
         mapPress(map, x, y, now);
-        if (boardInput) play->pointer("down", x, y);
-    } else if (kind == "move") {
-        if (mode == "map") {
+        if (boardInput) play->pointer(kind, x, y);
+        break;
+    case Pointer::Move:
+        if (mode == Screen::Map) {
             if (!dialog_) mapMove(map, mapView(), y);
         } else if (boardInput) {
-            play->pointer("move", x, y);
+            play->pointer(kind, x, y);
         }
-    } else if (kind == "up") {
-        if (mode == "map") {
+        break;
+    case Pointer::Up:
+        if (mode == Screen::Map) {
             MapTap tap = mapRelease(map, mapView(), x, y, now);
             if (tap.kind == MapTap::Open) showStart(tap.level);
             if (tap.kind == MapTap::Nope) p_.synth.play("nope");
         } else {
             map.drag.reset();
-            if (boardInput) play->pointer("up", x, y);
+            if (boardInput) play->pointer(kind, x, y);
         }
+        break;
     }
 }
 
 void AppShell::wheel(double deltaY) {
-    if (mode == "map" && !dialog_) mapWheel(map, mapView(), deltaY);
+    if (mode == Screen::Map && !dialog_) mapWheel(map, mapView(), deltaY);
 }
 
 void AppShell::key(std::string_view name) {
     if (name != "Escape") return;
-    if (dialog_) click({.a = "close"});
-    else if (mode == "play" && play && !ended) click({.a = "pause"});
+    if (dialog_) press(Act::Close);
+    else if (mode == Screen::Play && play && !ended) press(Act::Pause);
 }
 
 // --- screens
@@ -230,7 +234,7 @@ void AppShell::renderPlayHud() {
     for (const Booster &b : engine.boosters) {
         auto stock = save.boost.find(std::string(b.id));
         h.boosters.push_back({std::string(b.id), std::string(b.icon), stock == save.boost.end() ? 0 : stock->second,
-                              play->boostOn == b.id});
+                              b.id == "hammer" && play->hammerArmed});
     }
     p_.page.setClass("hud", "m3-playhud");
     p_.page.html("hud", playHudHtml(h));
@@ -289,7 +293,7 @@ void AppShell::start(int n, bool isDaily) {
     level = isDaily ? 0 : n;
     daily = isDaily;
     ended = false;
-    mode = "play";
+    mode = Screen::Play;
     ++run_;
     poll_ = 0;
     save.levelStarted();
@@ -383,7 +387,7 @@ void AppShell::lose() {
 
 void AppShell::toMap() {
     hideDialog();
-    mode = "map";
+    mode = Screen::Map;
     play.reset();
     ++run_;
     poll_ = 0;
@@ -409,7 +413,7 @@ void AppShell::loseNow() {
 void AppShell::boost(std::string_view id) {
     if (play && !ended && !play->busy()) {
         auto stock = save.boost.find(std::string(id));
-        if (stock != save.boost.end() && stock->second > 0 && play->boost(id) == "used") boostUsed(id);
+        if (stock != save.boost.end() && stock->second > 0 && play->boost(id) == BoostResult::Used) boostUsed(id);
     }
     renderPlayHud();
 }
@@ -425,43 +429,49 @@ void AppShell::setLook(std::string_view id) {
 }
 
 void AppShell::click(const Action &act) {
-    const std::string &a = act.a;
-    if (a.empty()) return;
+    if (act.a.empty()) return;
+    press(parseAct(act.a), act);
+}
+
+// An action the shell does not know still clicks, as any button does.
+void AppShell::press(std::optional<Act> what, const Action &act) {
     p_.synth.unlock();
     p_.synth.play("ui");
-    if (a == "play") {
-        showStart(save.top);
-    } else if (a == "go") {
+    if (!what) return;
+    switch (*what) {
+    case Act::Play: showStart(save.top); break;
+    case Act::Go:
         if (int n = parseInt(act.n); n >= 1) start(n);
-    } else if (a == "daily") {
-        showStart(0, true);
-    } else if (a == "godaily") {
-        start(0, true);
-    } else if (a == "close") {
-        if (mode == "play" && !ended) hideDialog();
+        break;
+    case Act::Daily: showStart(0, true); break;
+    case Act::GoDaily: start(0, true); break;
+    case Act::Close:
+        if (mode == Screen::Play && !ended) hideDialog();
         else toMap();
-    } else if (a == "next") {
+        break;
+    case Act::Next:
         hideDialog();
-        mode = "map";
+        mode = Screen::Map;
         play.reset();
         ++run_;
         poll_ = 0;
         renderMapHud();
         scrollToLevel(map, mapView(), save.top);
         showStart(save.top);
-    } else if (a == "retry") {
-        start(level);
-    } else if (a == "pause") {
-        if (mode == "play" && play && !ended) showDialog("m3-pause", pauseCardHtml(daily));
-    } else if (a == "map") {
-        toMap();
-    } else if (a == "settings") {
-        showSettings();
-    } else if (a == "how") {
+        break;
+    case Act::Retry: start(level); break;
+    case Act::Pause:
+        if (mode == Screen::Play && play && !ended) showDialog("m3-pause", pauseCardHtml(daily));
+        break;
+    case Act::Map: toMap(); break;
+    case Act::Settings: showSettings(); break;
+    case Act::How: {
         std::vector<std::string> paragraphs;
         for (std::string_view text : engine.how) paragraphs.push_back(boldText(text));
         showDialog("m3-howto", howCardHtml(paragraphs));
-    } else if (a == "toggle") {
+        break;
+    }
+    case Act::Toggle:
         save.toggle(act.k);
         p_.synth.setSound(save.settings.sound);
         p_.synth.setMusic(save.settings.music);
@@ -469,16 +479,17 @@ void AppShell::click(const Action &act) {
         showSettings();
         // Keep the keyboard on the switch just pressed.
         if (act.k == "sound" || act.k == "music") p_.page.focus("#ui [data-k=" + act.k + "]");
-    } else if (a == "looks") {
+        break;
+    case Act::Looks: {
         std::vector<LookTile> tiles;
         for (const Look &v : config.looks)
             tiles.push_back({std::string(v.id), std::string(v.name), std::string(audienceLabel(v.audience)),
                              v.id == config.lookId});
         showDialog("m3-lookcard", looksCardHtml(tiles));
-    } else if (a == "setlook") {
-        setLook(act.v);
-    } else if (a == "boost") {
-        boost(act.b);
+        break;
+    }
+    case Act::SetLook: setLook(act.v); break;
+    case Act::Boost: boost(act.b); break;
     }
 }
 

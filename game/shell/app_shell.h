@@ -13,9 +13,11 @@
 #include "game/ports/images.h"
 #include "game/ports/offscreen.h"
 #include "game/ports/page.h"
+#include "game/ports/pointer.h"
 #include "game/ports/random.h"
 #include "game/ports/storage.h"
 #include "game/save/save_record.h"
+#include "game/shell/act.h"
 #include "game/shell/meta_hub.h"
 #include "game/sound/synth.h"
 #include "game/view/board_colours.h"
@@ -36,9 +38,13 @@ struct ShellPorts {
     std::string group = ",";            // the player's digit grouping
 };
 
-// A press of a button that carries `data-a`, with its argument.
+// The screen under the dialogs: the level map, or a level being played.
+enum class Screen { Map, Play };
+
+// A press of a button that carries `data-a`, with its argument, as the page
+// reads them from the button's attributes.
 struct Action {
-    std::string a{}; // the action
+    std::string a{}; // the action's name, see actName
     std::string n{}; // level number
     std::string b{}; // booster id
     std::string k{}; // setting name
@@ -77,7 +83,7 @@ public:
     void frame(double nowMs);
     void click(const Action &action);
     void key(std::string_view name); // "Escape"
-    void pointer(std::string_view kind, double x, double y, double nowMs); // "down", "move", "up"
+    void pointer(Pointer kind, double x, double y, double nowMs);
     void wheel(double deltaY);
 
     bool dialogOpen() const { return dialog_; }
@@ -86,7 +92,7 @@ public:
     GameConfig config;
     const MatchEngine &engine;
     SaveRecord save;
-    std::string mode = "map";
+    Screen mode = Screen::Map;
     std::unique_ptr<LevelPlay> play;
     int level = 0; // 0 for the daily level
     bool daily = false;
@@ -119,6 +125,7 @@ private:
     void lose();
     void results();
     void showSettings();
+    void press(std::optional<Act> act, const Action &action = {});
     void boost(std::string_view id);
     void setLook(std::string_view id);
     void startSplash();

@@ -14,7 +14,7 @@ std::string heading(std::string_view text, std::string_view classes = "") {
 
 std::string sub(std::string_view text) { return "<p class=\"m3-subline\">" + std::string(text) + "</p>"; }
 
-std::string link(std::string_view a, std::string_view text) { return button("m3-link", a, text); }
+std::string link(Act a, std::string_view text) { return button("m3-link", a, text); }
 
 std::string goalRow(const std::vector<CardGoal> &goals) {
     std::string out = "<div class=\"m3-goalrow\">";
@@ -22,7 +22,7 @@ std::string goalRow(const std::vector<CardGoal> &goals) {
     return out + "</div>";
 }
 
-std::string again(bool daily) { return daily ? "godaily" : "retry"; }
+Act again(bool daily) { return daily ? Act::GoDaily : Act::Retry; }
 
 } // namespace
 
@@ -35,9 +35,9 @@ std::string levelCardHtml(const LevelCard &c) {
     if (daily) line += " · same for everyone today";
     out += sub(line);
     if (!daily) out += bigStars(c.stars);
-    out += daily ? button("m3-btn green big", "godaily", "Play")
-                 : button("m3-btn green big", "go", "Play", "data-n=\"" + std::to_string(c.n) + "\"");
-    return out + link("close", "Back to map");
+    out += daily ? button("m3-btn green big", Act::GoDaily, "Play")
+                 : button("m3-btn green big", Act::Go, "Play", "data-n=\"" + std::to_string(c.n) + "\"");
+    return out + link(Act::Close, "Back to map");
 }
 
 std::string resultsCardHtml(const ResultsCard &c) {
@@ -46,36 +46,37 @@ std::string resultsCardHtml(const ResultsCard &c) {
     out += bigStars(c.stars);
     out += "<div class=\"big-score\">" + escapeHtml(c.score) + "</div>";
     if (c.reward) out += sub("Reward: " + escapeHtml(*c.reward));
-    out += daily ? button("m3-btn green big", "close", "Back to map") : button("m3-btn green big", "next", "Next level");
+    out += daily ? button("m3-btn green big", Act::Close, "Back to map")
+                 : button("m3-btn green big", Act::Next, "Next level");
     out += c.shareHtml;
     return out + link(again(daily), "Play again");
 }
 
 std::string loseCardHtml(const LoseCard &c) {
     std::string out = heading("Out of " + escapeHtml(c.moveWord), "m3-lose") + sub("So close! Still to do:") + goalRow(c.left);
-    return out + button("m3-btn green big", again(c.daily), "Try again") + link("close", "Back to map");
+    return out + button("m3-btn green big", again(c.daily), "Try again") + link(Act::Close, "Back to map");
 }
 
 std::string pauseCardHtml(bool daily) {
-    return heading("Paused") + button("m3-btn green big", "close", "Keep playing") +
-           button("m3-btn blue", again(daily), "Start again") + link("map", "Back to map");
+    return heading("Paused") + button("m3-btn green big", Act::Close, "Keep playing") +
+           button("m3-btn blue", again(daily), "Start again") + link(Act::Map, "Back to map");
 }
 
 std::string settingsCardHtml(bool sound, bool music, const std::string &title, const std::string &version) {
     auto toggle = [](std::string_view key, std::string_view label, bool on) {
-        return button(on ? "m3-toggle on" : "m3-toggle", "toggle", std::string(label) + "<span class=\"m3-switch\"></span>",
+        return button(on ? "m3-toggle on" : "m3-toggle", Act::Toggle, std::string(label) + "<span class=\"m3-switch\"></span>",
                       "data-k=\"" + std::string(key) + "\" role=\"switch\" aria-checked=\"" + (on ? "true" : "false") + "\"");
     };
     return heading("Settings") + "<div class=\"m3-toggles\">" + toggle("sound", "Sound effects", sound) +
            toggle("music", "Music", music) + "</div>" +
            sub(escapeHtml(title) + " v" + escapeHtml(version) + " · progress saved on this device") +
-           button("m3-btn blue", "how", "How to play") + link("close", "Close");
+           button("m3-btn blue", Act::How, "How to play") + link(Act::Close, "Close");
 }
 
 std::string howCardHtml(const std::vector<std::string> &paragraphs) {
     std::string out = heading("How to play") + "<div class=\"m3-how\">";
     for (const std::string &p : paragraphs) out += "<p>" + p + "</p>";
-    return out + "</div>" + link("close", "Close");
+    return out + "</div>" + link(Act::Close, "Close");
 }
 
 std::string looksCardHtml(const std::vector<LookTile> &looks) {
@@ -83,12 +84,12 @@ std::string looksCardHtml(const std::vector<LookTile> &looks) {
     for (const LookTile &t : looks) {
         std::string id = escapeHtml(t.id);
         std::string line = escapeHtml(t.audience);
-        out += button(t.on ? "m3-look on" : "m3-look", "setlook",
+        out += button(t.on ? "m3-look on" : "m3-look", Act::SetLook,
                       "<span class=\"m3-pics\"><img alt=\"\" src=\"./art/" + id + "/t0.webp\"><img alt=\"\" src=\"./art/" + id +
                           "/t1.webp\"></span><b>" + escapeHtml(t.name) + "</b><small>" + line + "</small>",
                       "data-v=\"" + id + "\"" + (t.on ? " aria-current=\"true\"" : ""));
     }
-    return out + "</div>" + link("close", "Close");
+    return out + "</div>" + link(Act::Close, "Close");
 }
 
 } // namespace glintara

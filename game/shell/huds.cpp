@@ -9,21 +9,21 @@ namespace glintara {
 std::string mapHudHtml(const MapHud &h) {
     std::string out = "<div class=\"m3-top\"><div class=\"m3-titles\"><b class=\"m3-title\">" + escapeHtml(h.title) +
                       "</b><small class=\"m3-subtitle\">" + escapeHtml(h.subtitle) + "</small></div><div class=\"m3-right\">";
-    if (h.lookName) out += button("m3-pill", "looks", "🎨 " + escapeHtml(*h.lookName), "aria-label=\"Look: " + escapeHtml(*h.lookName) + "\"");
+    if (h.lookName) out += button("m3-pill", Act::Looks, "🎨 " + escapeHtml(*h.lookName), "aria-label=\"Look: " + escapeHtml(*h.lookName) + "\"");
     out += "<span class=\"m3-pill\" role=\"img\" aria-label=\"" + std::to_string(h.stars) + " stars\">" + star("", true) +
            std::to_string(h.stars) + "</span>";
-    out += button("m3-round", "settings", "⚙", "aria-label=\"Settings\"");
+    out += button("m3-round", Act::Settings, "⚙", "aria-label=\"Settings\"");
     out += "</div></div>";
     if (!h.menu.empty()) out += "<div class=\"m3-metabar\">" + h.menu + "</div>";
     std::string daily = "Daily";
     if (h.streak > 0) daily += " · " + std::to_string(h.streak) + "🔥";
-    out += "<div class=\"m3-bottom\">" + button("m3-btn yellow", "play", "Play level " + std::to_string(h.top)) +
-           button(h.dailyDone ? "m3-btn blue done" : "m3-btn blue", "daily", daily) + "</div>";
+    out += "<div class=\"m3-bottom\">" + button("m3-btn yellow", Act::Play, "Play level " + std::to_string(h.top)) +
+           button(h.dailyDone ? "m3-btn blue done" : "m3-btn blue", Act::Daily, daily) + "</div>";
     return out;
 }
 
 std::string playHudHtml(const PlayHud &h) {
-    std::string out = "<div class=\"m3-top m3-panel\">" + button("m3-round", "pause", "❚❚", "aria-label=\"Pause\"") +
+    std::string out = "<div class=\"m3-top m3-panel\">" + button("m3-round", Act::Pause, "❚❚", "aria-label=\"Pause\"") +
                       "<div class=\"m3-moves\" role=\"status\"><b>" + std::to_string(h.moves) + "</b><small>" +
                       escapeHtml(h.moveWord) + "</small></div><div class=\"m3-goals\">";
     for (const PlayHud::Goal &g : h.goals)
@@ -41,7 +41,7 @@ std::string playHudHtml(const PlayHud &h) {
                             std::to_string(b.stock) + " left\"";
         if (b.on) extra += " aria-pressed=\"true\"";
         if (b.stock <= 0) extra += " disabled";
-        out += button(classes, "boost", escapeHtml(b.icon) + "<span class=\"m3-badge\">" + std::to_string(b.stock) + "</span>",
+        out += button(classes, Act::Boost, escapeHtml(b.icon) + "<span class=\"m3-badge\">" + std::to_string(b.stock) + "</span>",
                       extra);
     }
     return out + "</div>";

@@ -17,11 +17,11 @@ std::string escapeHtml(std::string_view text) {
     return out;
 }
 
-std::string button(std::string_view classes, std::string_view a, std::string_view label, std::string_view extra) {
+std::string button(std::string_view classes, Act a, std::string_view label, std::string_view extra) {
     std::string out = "<button type=\"button\" class=\"";
     out += classes;
     out += "\" data-a=\"";
-    out += a;
+    out += actName(a);
     out += '"';
     if (!extra.empty()) {
         out += ' ';

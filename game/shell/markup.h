@@ -2,14 +2,16 @@
 #include <string>
 #include <string_view>
 
+#include "game/shell/act.h"
+
 namespace glintara {
 
 // Text from data made safe for markup and attribute values: & < > and ".
 std::string escapeHtml(std::string_view text);
 
-// A real button carrying the action `a`; `extra` holds further attributes
-// (already escaped), `label` is markup.
-std::string button(std::string_view classes, std::string_view a, std::string_view label, std::string_view extra = "");
+// A real button carrying the action `a` as data-a; `extra` holds further
+// attributes (already escaped), `label` is markup.
+std::string button(std::string_view classes, Act a, std::string_view label, std::string_view extra = "");
 
 // A star drawn by the style sheet: `lit` gold, otherwise dark.
 std::string star(std::string_view size, bool lit);

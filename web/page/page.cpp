@@ -193,7 +193,7 @@ nlohmann::json sesJson(AppShell &shell) {
     return {
         {"level", shell.level}, {"daily", shell.daily},
         {"moves", lp.moves()}, {"score", lp.score()}, {"won", lp.won()}, {"stars", lp.stars()},
-        {"busy", lp.busy()}, {"turning", lp.turning}, {"idle", lp.idle}, {"boostOn", lp.boostOn},
+        {"busy", lp.busy()}, {"turning", lp.turning}, {"idle", lp.idle}, {"boostOn", lp.hammerArmed ? "hammer" : ""},
         {"ended", shell.ended}, {"goals", goals},
         {"hint", hint ? nlohmann::json::array({posJson((*hint)[0]), posJson((*hint)[1])}) : nlohmann::json()},
         {"sel", v.sel ? posJson(*v.sel) : nlohmann::json()},
@@ -221,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE void glintara_escape() { game->shell.key("Escape"); }
 
 // Answers whether the press was taken, so the page captures the pointer only then.
 EMSCRIPTEN_KEEPALIVE int glintara_pointer(int kind, double x, double y, double now) {
-    static const char *const kinds[] = {"down", "move", "up"};
+    static const glintara::Pointer kinds[] = {glintara::Pointer::Down, glintara::Pointer::Move, glintara::Pointer::Up};
     game->shell.pointer(kinds[std::clamp(kind, 0, 2)], x, y, now);
     return kind == 0 && !game->shell.dialogOpen() ? 1 : 0;
 }
@@ -247,7 +247,7 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_set_save(const char *text) {
     next.key = live.key;
     next.onPoints = live.onPoints;
     live = std::move(next);
-    if (game->shell.mode == "map") game->shell.renderMapHud();
+    if (game->shell.mode == glintara::Screen::Map) game->shell.renderMapHud();
 }
 
 EMSCRIPTEN_KEEPALIVE void glintara_debug_start(int n, int daily) { game->shell.start(n, daily != 0); }
@@ -258,7 +258,7 @@ EMSCRIPTEN_KEEPALIVE const char *glintara_debug_level_for(int n) {
     return glintara::web::keep(glintara::web::levelJson(game->shell.levelFor(n)).dump());
 }
 
-EMSCRIPTEN_KEEPALIVE int glintara_debug_mode() { return game->shell.mode == "play" ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int glintara_debug_mode() { return game->shell.mode == glintara::Screen::Play ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int glintara_debug_busy() { return game->shell.busy() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int glintara_debug_ended() { return game->shell.ended ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void glintara_debug_write() { game->shell.save.write(); }
@@ -307,7 +307,7 @@ int main() {
     game = new glintara::web::Game(debug, group);
     glintara::AppShell &shell = game->shell;
     game->clock.drawing = [&shell] {
-        return shell.mode == "map" ? glintara::mapDue(shell.map, emscripten_get_now()) : shell.busy();
+        return shell.mode == glintara::Screen::Map ? glintara::mapDue(shell.map, emscripten_get_now()) : shell.busy();
     };
     game->synth.wire();
     game->audio.publishPlayer([](std::string_view name, double arg) { game->synth.play(name, arg); });

@@ -59,13 +59,13 @@ struct PlayTest : ::testing::Test {
     Point at(Pos p) { return lp->view.pos(p.r, p.c); }
     void drag(Pos from, double dx, double dy) {
         Point p = at(from);
-        lp->pointer("down", p.x, p.y);
-        lp->pointer("move", p.x + dx, p.y + dy);
+        lp->pointer(Pointer::Down, p.x, p.y);
+        lp->pointer(Pointer::Move, p.x + dx, p.y + dy);
     }
     void tap(Pos cell, double dx = 0) {
         Point p = at(cell);
-        lp->pointer("down", p.x, p.y);
-        lp->pointer("up", p.x + dx, p.y);
+        lp->pointer(Pointer::Down, p.x, p.y);
+        lp->pointer(Pointer::Up, p.x + dx, p.y);
     }
     std::array<Pos, 2> legal() {
         auto h = lp->board.hint();
@@ -158,7 +158,7 @@ TEST_F(PlayTest, DragThreshold) {
         EXPECT_EQ(s->x < 3, c.target.c < 3) << c.dx << "," << c.dy;
         EXPECT_EQ(s->y > 3, c.target.r > 3) << c.dx << "," << c.dy;
         EXPECT_EQ(s->y < 3, c.target.r < 3) << c.dx << "," << c.dy;
-        lp->pointer("up", 0, 0);
+        lp->pointer(Pointer::Up, 0, 0);
         settle();
     }
 }
@@ -168,9 +168,9 @@ TEST_F(PlayTest, OnePressGivesAtMostOneSwap) {
     Pos a{3, 3};
     drag(a, 0, 0);
     Point p = at(a);
-    lp->pointer("move", p.x, p.y + 40);
+    lp->pointer(Pointer::Move, p.x, p.y + 40);
     size_t after = sounds.size();
-    lp->pointer("move", p.x, p.y + 120);
+    lp->pointer(Pointer::Move, p.x, p.y + 120);
     EXPECT_EQ(sounds.size(), after);
     EXPECT_FALSE(lp->down);
 }
@@ -187,8 +187,8 @@ TEST_F(PlayTest, TapsSelectAndSwap) {
     EXPECT_EQ(lp->view.sel, (Pos{4, 3}));
     tap({5, 4});
     EXPECT_EQ(lp->view.sel, (Pos{5, 4}));
-    lp->pointer("down", 5, 5); // outside the board clears it
-    lp->pointer("up", 5, 5);
+    lp->pointer(Pointer::Down, 5, 5); // outside the board clears it
+    lp->pointer(Pointer::Up, 5, 5);
     EXPECT_FALSE(lp->view.sel);
 
     auto [a, b] = legal();
@@ -202,22 +202,22 @@ TEST_F(PlayTest, TapsSelectAndSwap) {
 
 TEST_F(PlayTest, HammerArmedVersusDrag) {
     settle();
-    EXPECT_EQ(lp->boost("hammer"), "armed");
-    EXPECT_EQ(lp->boost("hammer"), "off");
-    EXPECT_EQ(lp->boost("hammer"), "armed");
+    EXPECT_EQ(lp->boost("hammer"), BoostResult::Armed);
+    EXPECT_EQ(lp->boost("hammer"), BoostResult::Off);
+    EXPECT_EQ(lp->boost("hammer"), BoostResult::Armed);
     drag({3, 3}, 60, 0);
     EXPECT_TRUE(sounds.empty());
-    lp->pointer("up", 0, 0);
+    lp->pointer(Pointer::Up, 0, 0);
 
     lp->board.g[6][6].c = -1; // an empty cell keeps the hammer armed
     tap({6, 6});
-    EXPECT_EQ(lp->boostOn, "hammer");
+    EXPECT_TRUE(lp->hammerArmed);
     EXPECT_TRUE(used.empty());
     lp->board.g[6][6].c = 1;
 
     int moves = lp->moves();
     tap({2, 5});
-    EXPECT_EQ(lp->boostOn, "");
+    EXPECT_FALSE(lp->hammerArmed);
     EXPECT_EQ(used, std::vector<std::string>{"hammer"});
     EXPECT_EQ(sounds.front(), "bomb");
     settle();
@@ -284,7 +284,7 @@ TEST_F(PlayTest, HintOnlyAfterMoreThanSixSecondsOfSettledPlay) {
     ASSERT_TRUE(lp->view.hint);
     EXPECT_TRUE(lp->board.canSwap((*lp->view.hint)[0], (*lp->view.hint)[1]));
 
-    EXPECT_EQ(lp->boost("shuffle"), "used"); // withdraws it
+    EXPECT_EQ(lp->boost("shuffle"), BoostResult::Used); // withdraws it
     EXPECT_FALSE(lp->view.hint);
     EXPECT_EQ(lp->idle, 0);
     EXPECT_EQ(sounds.back(), "make");

@@ -9,7 +9,7 @@ namespace {
 
 TEST_F(ShellTest, StartsOnTheMapWithButtonArtSplashAndCanvas) {
     open();
-    EXPECT_EQ(shell->mode, "map");
+    EXPECT_EQ(shell->mode, Screen::Map);
     EXPECT_EQ(page.classes["hud"], "m3-maphud");
     EXPECT_TRUE(has(hud(), "Play level 1"));
     EXPECT_TRUE(has(hud(), "🎨 Jewels"));
@@ -283,7 +283,7 @@ TEST_F(ShellTest, LeavingBeforeTheLoseCardDropsIt) {
     shell->toMap();
     clock.advance(600);
     EXPECT_EQ(ui(), "");
-    EXPECT_EQ(shell->mode, "map");
+    EXPECT_EQ(shell->mode, Screen::Map);
 }
 
 TEST_F(ShellTest, PauseIsNotOfferedOnceTheLevelEnded) {

@@ -47,11 +47,11 @@ TEST_F(ShellTest, CloseKeepsPlayingInPlayAndGoesToTheTopLevelOnTheMap) {
     click("close");
     EXPECT_FALSE(shell->dialogOpen());
     EXPECT_EQ(page.classes["ui"], "hidden");
-    EXPECT_EQ(shell->mode, "play");
+    EXPECT_EQ(shell->mode, Screen::Play);
     ASSERT_TRUE(shell->play);
 
     click("map");
-    EXPECT_EQ(shell->mode, "map");
+    EXPECT_EQ(shell->mode, Screen::Map);
     EXPECT_FALSE(shell->play);
     double home = shell->map.offset;
     for (const char *card : {"settings", "how", "looks"}) {
@@ -69,7 +69,7 @@ TEST_F(ShellTest, NextGoesThroughTheMapToTheNewTopLevelsCard) {
     play(1);
     winAndFinish();
     click("next");
-    EXPECT_EQ(shell->mode, "map");
+    EXPECT_EQ(shell->mode, Screen::Map);
     EXPECT_FALSE(shell->play);
     EXPECT_TRUE(has(hud(), "Play level 2"));
     EXPECT_TRUE(has(ui(), "Level 2</h2>"));
@@ -82,7 +82,7 @@ TEST_F(ShellTest, EscapePausesAndClosesDialogs) {
     EXPECT_TRUE(has(ui(), "Paused"));
     shell->key("Escape");
     EXPECT_FALSE(shell->dialogOpen());
-    EXPECT_EQ(shell->mode, "play");
+    EXPECT_EQ(shell->mode, Screen::Play);
 }
 
 TEST_F(ShellTest, HammerArmsAndDisarmsWithoutSpending) {
@@ -91,10 +91,10 @@ TEST_F(ShellTest, HammerArmsAndDisarmsWithoutSpending) {
     int stock = shell->save.boost["hammer"];
     ASSERT_GT(stock, 0);
     click("boost", "hammer");
-    EXPECT_EQ(shell->play->boostOn, "hammer");
+    EXPECT_TRUE(shell->play->hammerArmed);
     EXPECT_TRUE(has(hud(), "class=\"m3-round m3-boost on\" data-a=\"boost\" data-b=\"hammer\""));
     click("boost", "hammer");
-    EXPECT_EQ(shell->play->boostOn, "");
+    EXPECT_FALSE(shell->play->hammerArmed);
     EXPECT_FALSE(has(hud(), "m3-boost on"));
     EXPECT_EQ(shell->save.boost["hammer"], stock);
 }
@@ -138,7 +138,7 @@ TEST_F(ShellTest, EmptyStockDisablesTheBooster) {
     EXPECT_TRUE(has(hud(), "data-b=\"hammer\" aria-label=\"hammer, 0 left\" disabled"));
     EXPECT_FALSE(has(hud(), "data-b=\"shuffle\" aria-label=\"shuffle, 1 left\" disabled"));
     click("boost", "hammer");
-    EXPECT_EQ(shell->play->boostOn, "");
+    EXPECT_FALSE(shell->play->hammerArmed);
 }
 
 TEST_F(ShellTest, SettingsTogglesAreWrittenAndApplied) {
@@ -190,12 +190,12 @@ TEST_F(ShellTest, ChoosingALookStoresItAndReloadsEvenWhenStorageFails) {
 TEST_F(ShellTest, CanvasPressesDoNothingUnderADialog) {
     open();
     click("play");
-    shell->pointer("down", 500, 400, 0);
+    shell->pointer(Pointer::Down, 500, 400, 0);
     EXPECT_FALSE(shell->map.drag);
     click("close");
-    shell->pointer("down", 500, 400, 0);
+    shell->pointer(Pointer::Down, 500, 400, 0);
     EXPECT_TRUE(shell->map.drag);
-    shell->pointer("up", 500, 400, 10);
+    shell->pointer(Pointer::Up, 500, 400, 10);
 
     play(1);
     click("pause");
@@ -206,16 +206,16 @@ TEST_F(ShellTest, CanvasPressesDoNothingUnderADialog) {
     auto [x0, y0] = centre((*hint)[0]);
     auto [x1, y1] = centre((*hint)[1]);
     int moves = shell->play->moves();
-    shell->pointer("down", x0, y0, 0);
-    shell->pointer("move", x1, y1, 10);
-    shell->pointer("up", x1, y1, 20);
+    shell->pointer(Pointer::Down, x0, y0, 0);
+    shell->pointer(Pointer::Move, x1, y1, 10);
+    shell->pointer(Pointer::Up, x1, y1, 20);
     settle();
     EXPECT_EQ(shell->play->moves(), moves);
 
     click("close");
-    shell->pointer("down", x0, y0, 0);
-    shell->pointer("move", x1, y1, 10);
-    shell->pointer("up", x1, y1, 20);
+    shell->pointer(Pointer::Down, x0, y0, 0);
+    shell->pointer(Pointer::Move, x1, y1, 10);
+    shell->pointer(Pointer::Up, x1, y1, 20);
     settle();
     EXPECT_EQ(shell->play->moves(), moves - 1);
 }
@@ -225,16 +225,16 @@ TEST_F(ShellTest, TappingMapNodesOpensCardsOrSaysNope) {
     // Level 1's node: geometry of the map, at the current offset.
     double x = 1100 / 2.0 + std::sin(0.9) * std::min(0.28 * 1100, 150.0);
     double y = 800 - 160 + shell->map.offset;
-    shell->pointer("down", x, y, 0);
-    shell->pointer("up", x + 3, y, 50);
+    shell->pointer(Pointer::Down, x, y, 0);
+    shell->pointer(Pointer::Up, x + 3, y, 50);
     EXPECT_TRUE(has(ui(), "Level 1</h2>"));
     click("close");
 
     double x2 = 1100 / 2.0 + std::sin(1.8) * std::min(0.28 * 1100, 150.0);
     double y2 = 800 - 160 - 92 + shell->map.offset;
     size_t before = sounds();
-    shell->pointer("down", x2, y2, 0);
-    shell->pointer("up", x2, y2, 50);
+    shell->pointer(Pointer::Down, x2, y2, 0);
+    shell->pointer(Pointer::Up, x2, y2, 50);
     EXPECT_FALSE(shell->dialogOpen());
     EXPECT_GT(sounds(), before) << "nope";
 }

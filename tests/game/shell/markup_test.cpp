@@ -1,12 +1,55 @@
-// Markup built from data: escaping, HUDs and the score bar.
+// Markup built from data: escaping, button actions, HUDs and the score bar.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "game/shell/act.h"
 #include "game/shell/cards.h"
 #include "game/shell/huds.h"
 #include "game/shell/markup.h"
 
 namespace glintara {
 namespace {
+
+TEST(Actions, EveryActionReadsBackFromItsNameAndNothingElseReads) {
+    std::set<std::string_view> names;
+    for (int i = 0; i <= static_cast<int>(Act::Boost); ++i) {
+        Act act = static_cast<Act>(i);
+        EXPECT_TRUE(names.insert(actName(act)).second) << "two actions share " << actName(act);
+        EXPECT_EQ(parseAct(actName(act)), act) << actName(act);
+    }
+    for (std::string_view other : {"", "godialy", "Play", "play ", "boosts"}) EXPECT_FALSE(parseAct(other)) << other;
+}
+
+// Every data-a the markup builders write is one the shell reads, and every
+// action has a button somewhere.
+TEST(Actions, EveryButtonOfEveryScreenCarriesAKnownAction) {
+    MapHud map;
+    map.lookName = "Jewels";
+    PlayHud play;
+    play.boosters = {{"hammer", "🔨", 1, false}};
+    LevelCard numbered, daily; // daily: level 0
+    numbered.n = 7;
+    ResultsCard won, wonDaily;
+    won.n = 7;
+    LoseCard lost, lostDaily;
+    lostDaily.daily = true;
+    const std::string html[] = {mapHudHtml(map), playHudHtml(play), levelCardHtml(numbered), levelCardHtml(daily),
+                                resultsCardHtml(won), resultsCardHtml(wonDaily), loseCardHtml(lost),
+                                loseCardHtml(lostDaily), pauseCardHtml(false), settingsCardHtml(true, true, "T", "1"),
+                                howCardHtml({"p"}), looksCardHtml({{"jewel", "Jewels", "Normal", true}})};
+    std::set<Act> seen;
+    const std::string attr = "data-a=\"";
+    for (const std::string &h : html)
+        for (size_t at = h.find(attr); at != std::string::npos; at = h.find(attr, at + 1)) {
+            size_t from = at + attr.size();
+            std::string name = h.substr(from, h.find('"', from) - from);
+            std::optional<Act> act = parseAct(name);
+            ASSERT_TRUE(act) << name;
+            seen.insert(*act);
+        }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(Act::Boost) + 1);
+}
 
 TEST(Markup, EscapesTheFourCharacters) {
     struct Case {

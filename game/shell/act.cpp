@@ -1,0 +1,33 @@
+#include "game/shell/act.h"
+
+namespace glintara {
+
+std::string_view actName(Act act) {
+    switch (act) {
+    case Act::Play: return "play";
+    case Act::Go: return "go";
+    case Act::Daily: return "daily";
+    case Act::GoDaily: return "godaily";
+    case Act::Close: return "close";
+    case Act::Next: return "next";
+    case Act::Retry: return "retry";
+    case Act::Pause: return "pause";
+    case Act::Map: return "map";
+    case Act::Settings: return "settings";
+    case Act::How: return "how";
+    case Act::Toggle: return "toggle";
+    case Act::Looks: return "looks";
+    case Act::SetLook: return "setlook";
+    case Act::Boost: return "boost";
+    }
+    return "";
+}
+
+std::optional<Act> parseAct(std::string_view name) {
+    // The switch above is the one table; its last entry bounds the search.
+    for (int i = 0; i <= static_cast<int>(Act::Boost); ++i)
+        if (actName(static_cast<Act>(i)) == name) return static_cast<Act>(i);
+    return std::nullopt;
+}
+
+} // namespace glintara
