@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/config/engine_json.h"
 #include "game/config/level_for.h"
-#include "cli/level_json.h"
 
 using namespace glintara;
 using nlohmann::json;

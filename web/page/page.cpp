@@ -17,6 +17,7 @@
 #include "web/adapters/random.h"
 #include "web/adapters/storage.h"
 #include "game/config/day_key.h"
+#include "game/config/engine_json.h"
 #include "game/config/game_config.h"
 #include "game/play/match_engine.h"
 #include "game/save/save_record.h"
@@ -168,39 +169,25 @@ const char *keep(std::string text) {
 
 nlohmann::json posJson(Pos p) { return nlohmann::json::array({p.r, p.c}); }
 
-nlohmann::json levelJson(const Level &lv) {
-    nlohmann::json goals = nlohmann::json::array();
-    for (const Goal &g : lv.goals)
-        goals.push_back({{"kind", goalKindName(g.kind)}, {"color", g.color}, {"need", g.need}, {"have", g.have}});
-    return {{"n", lv.n}, {"size", lv.size}, {"colors", lv.colors}, {"moves", lv.moves}, {"goals", goals}, {"stars", lv.stars}};
-}
-
-// The running level as plain data: its board, view, goals and flags.
+// The running level as plain data: its board, view, goals and flags. The board
+// is in glintara-engine's form, with its cells also under the page's old key "g".
 nlohmann::json sesJson(AppShell &shell) {
     LevelPlay &lp = *shell.play;
     const BoardView &v = lp.view;
-    nlohmann::json grid = nlohmann::json::array();
-    for (const auto &row : lp.board.g) {
-        nlohmann::json cells = nlohmann::json::array();
-        for (const Cell &c : row)
-            cells.push_back({{"c", c.c}, {"sp", static_cast<int>(c.sp)}, {"id", c.id}, {"lock", c.lock}, {"ice", c.ice}, {"hole", c.hole}});
-        grid.push_back(std::move(cells));
-    }
-    nlohmann::json goals = nlohmann::json::array();
-    for (const Goal &g : lp.goals())
-        goals.push_back({{"kind", goalKindName(g.kind)}, {"color", g.color}, {"need", g.need}, {"have", g.have}});
+    nlohmann::json board = boardToJson(lp.board);
+    board["g"] = board["grid"];
     auto hint = lp.board.hint();
     return {
         {"level", shell.level}, {"daily", shell.daily},
         {"moves", lp.moves()}, {"score", lp.score()}, {"won", lp.won()}, {"stars", lp.stars()},
         {"busy", lp.busy()}, {"turning", lp.turning}, {"idle", lp.idle}, {"boostOn", lp.hammerArmed ? "hammer" : ""},
-        {"ended", shell.ended}, {"goals", goals},
+        {"ended", shell.ended}, {"goals", goalsToJson(lp.goals())},
         {"hint", hint ? nlohmann::json::array({posJson((*hint)[0]), posJson((*hint)[1])}) : nlohmann::json()},
         {"sel", v.sel ? posJson(*v.sel) : nlohmann::json()},
         {"view", {{"cs", v.cs}, {"bx", v.bx}, {"by", v.by}, {"W", v.W}, {"H", v.H}, {"dpr", v.dpr},
                   {"sprites", v.sprites.size()}, {"particles", v.parts.size()}, {"beams", v.beams.size()},
                   {"words", v.words.size()}}},
-        {"board", {{"moves", lp.board.moves}, {"score", lp.board.score}, {"g", grid}}},
+        {"board", board},
     };
 }
 
@@ -255,7 +242,7 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_to_map() { game->shell.toMap(); }
 EMSCRIPTEN_KEEPALIVE void glintara_debug_show_start(int n, int daily) { game->shell.showStart(n, daily != 0); }
 
 EMSCRIPTEN_KEEPALIVE const char *glintara_debug_level_for(int n) {
-    return glintara::web::keep(glintara::web::levelJson(game->shell.levelFor(n)).dump());
+    return glintara::web::keep(glintara::levelToJson(game->shell.levelFor(n)).dump());
 }
 
 EMSCRIPTEN_KEEPALIVE int glintara_debug_mode() { return game->shell.mode == glintara::Screen::Play ? 1 : 0; }

@@ -1,4 +1,4 @@
-#include "cli/level_json.h"
+#include "game/config/engine_json.h"
 
 #include <limits>
 
@@ -7,18 +7,6 @@ namespace glintara {
 using nlohmann::json;
 
 namespace {
-
-json goalToJson(const Goal &gl) {
-    json j = {{"kind", goalKindName(gl.kind)}, {"need", gl.need}, {"have", gl.have}};
-    if (gl.kind == GoalKind::Color) j["color"] = gl.color;
-    return j;
-}
-
-json goalsToJson(const std::vector<Goal> &goals) {
-    json out = json::array();
-    for (const Goal &gl : goals) out.push_back(goalToJson(gl));
-    return out;
-}
 
 template <class T> json gridToJson(const Grid8<T> &grid) {
     json out = json::array();
@@ -55,6 +43,18 @@ constexpr int64_t kIntMin = std::numeric_limits<int>::min();
 
 } // namespace
 
+json goalToJson(const Goal &gl) {
+    json j = {{"kind", goalKindName(gl.kind)}, {"need", gl.need}, {"have", gl.have}};
+    if (gl.kind == GoalKind::Color) j["color"] = gl.color;
+    return j;
+}
+
+json goalsToJson(const std::vector<Goal> &goals) {
+    json out = json::array();
+    for (const Goal &gl : goals) out.push_back(goalToJson(gl));
+    return out;
+}
+
 json levelToJson(const Level &lv) {
     return {{"n", lv.n},
             {"size", lv.size},
@@ -85,7 +85,7 @@ json phaseToJson(const Phase &ph) {
             {"fall", fall},      {"spawn", spawn},    {"ice", ice},    {"locks", locks}};
 }
 
-json boardToJson(const Board &b) {
+json cellsToJson(const Board &b) {
     json grid = json::array();
     for (const auto &row : b.g) {
         json cells = json::array();
@@ -93,8 +93,12 @@ json boardToJson(const Board &b) {
             cells.push_back({{"c", x.c}, {"sp", static_cast<int>(x.sp)}, {"ice", x.ice}, {"lock", x.lock}, {"hole", x.hole}, {"id", x.id}});
         grid.push_back(cells);
     }
-    return {{"grid", grid},   {"moves", b.moves},   {"score", b.score}, {"goals", goalsToJson(b.goals)},
-            {"won", b.won()}, {"stars", b.stars()}, {"nid", b.nid}};
+    return grid;
+}
+
+json boardToJson(const Board &b) {
+    return {{"grid", cellsToJson(b)}, {"moves", b.moves},   {"score", b.score}, {"goals", goalsToJson(b.goals)},
+            {"won", b.won()},         {"stars", b.stars()}, {"nid", b.nid}};
 }
 
 bool levelFromJson(const json &j, Level &out, std::string &error) {
