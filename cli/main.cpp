@@ -3,12 +3,12 @@
 // gets a one-line message on standard error and exit status 2.
 #include <charconv>
 #include <iostream>
-#include <iterator>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "cli/quote_input.h"
 #include "game/config/engine_json.h"
 #include "game/config/level_for.h"
 
@@ -108,36 +108,60 @@ bool apply(Board &board, const json &action, Phases &phases, std::string &error)
         board.shuffle();
         phases.clear();
     } else {
-        error = "unknown action \"" + name + "\" (swap, smash, bonus or shuffle)";
+        error = "unknown action " + quoteInput(name) + " (swap, smash, bonus or shuffle)";
         return false;
+    }
+    return true;
+}
+
+// A replay is bounded so a runaway script cannot hold the machine.
+constexpr size_t kMaxActions = 100'000;
+constexpr size_t kMaxScriptBytes = 16u << 20;
+
+// Plays every action; false (with `error` set) at the first malformed one.
+// With `out`, each step's phases are written as they happen.
+bool playAll(const json &actions, Board &board, std::ostream *out, std::string &error) {
+    bool first = true;
+    for (const json &action : actions) {
+        Phases phases;
+        if (!apply(board, action, phases, error)) return false;
+        if (!out) continue;
+        json list = json::array();
+        for (const Phase &ph : phases) list.push_back(phaseToJson(ph));
+        *out << (first ? "" : ",") << json{{"phases", list}}.dump();
+        first = false;
     }
     return true;
 }
 
 int runPlay(std::span<const std::string_view> args) {
     if (!args.empty()) return fail("play takes no arguments; it reads its script from standard input");
-    std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+    std::string text(kMaxScriptBytes + 1, '\0');
+    std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(std::cin.gcount()));
+    if (text.size() > kMaxScriptBytes) return fail("the script is larger than 16 MB");
     json script = json::parse(text, nullptr, false);
     if (script.is_discarded()) return fail("the script is not valid JSON");
     if (!script.is_object() || !script.contains("level") || !script.contains("actions"))
         return fail("the script must be an object with \"level\" and \"actions\"");
     const json &actions = script["actions"];
     if (!actions.is_array()) return fail("\"actions\" must be a list");
+    if (actions.size() > kMaxActions)
+        return fail("the script has " + std::to_string(actions.size()) + " actions; at most 100000 are played");
 
     Level level;
     std::string error;
     if (!levelFromJson(script["level"], level, error)) return fail(error);
 
+    // The document opens with the final board, so the script is played twice: once to
+    // check every action and reach the end, once to stream the steps.
+    Board last(level);
+    if (!playAll(actions, last, nullptr, error)) return fail(error);
+    std::cout << "{\"final\":" << boardToJson(last).dump() << ",\"steps\":[";
     Board board(level);
-    json steps = json::array();
-    for (const json &action : actions) {
-        Phases phases;
-        if (!apply(board, action, phases, error)) return fail(error);
-        json list = json::array();
-        for (const Phase &ph : phases) list.push_back(phaseToJson(ph));
-        steps.push_back({{"phases", list}});
-    }
-    return print({{"steps", steps}, {"final", boardToJson(board)}});
+    playAll(actions, board, &std::cout, error);
+    std::cout << "]}\n";
+    return 0;
 }
 
 } // namespace
@@ -150,5 +174,5 @@ int main(int argc, char **argv) {
     if (command == "look") return runLook(args);
     if (command == "daily") return runDaily(args);
     if (command == "play") return runPlay(args);
-    return fail("unknown command \"" + std::string(command) + "\"; " + kUsage);
+    return fail("unknown command " + quoteInput(command) + "; " + kUsage);
 }

@@ -7,7 +7,7 @@ const tool = process.env.GLINTARA_ENGINE;
 assert.ok(tool, 'GLINTARA_ENGINE names the tool');
 
 function run(args, input = '') {
-  const r = spawnSync(tool, args, { input, encoding: 'utf8', timeout: 20000 });
+  const r = spawnSync(tool, args, { input, encoding: 'utf8', timeout: 20000, maxBuffer: 64 << 20 });
   return { status: r.status, out: r.stdout, err: r.stderr };
 }
 
@@ -98,6 +98,9 @@ test('bad input is refused with a message and status 2', () => {
     [['play'], JSON.stringify({ level, actions: [['smash', [-1, 2]]] })],
     [['play'], JSON.stringify({ level, actions: [['fly']] })],
     [['play'], JSON.stringify({ level, actions: 'swap' })],
+    [['play'], JSON.stringify({ level, actions: Array(100001).fill(['shuffle']) })],
+    // A bad action late in the script: nothing of the earlier steps may reach standard output.
+    [['play'], JSON.stringify({ level, actions: [...Array(50).fill(['shuffle']), ['fly']] })],
   ];
   for (const [args, input] of cases) {
     const r = run(args, input);
@@ -106,4 +109,25 @@ test('bad input is refused with a message and status 2', () => {
     assert.equal(r.out, '', what);
     assert.match(r.err, /^glintara-engine: [^\n]+\n$/, what);
   }
+});
+
+test('errors quote outside input briefly, with control characters escaped', () => {
+  const long = 'x'.repeat(500);
+  for (const [args, input] of [
+    [[long], ''],
+    [['bad\u001b[31mred\nline'], ''],
+    [['play'], JSON.stringify({ level, actions: [[long]] })],
+  ]) {
+    const r = run(args, input);
+    assert.equal(r.status, 2);
+    assert.match(r.err, /^glintara-engine: [^\n\u001b]+\n$/);
+    assert.ok(!r.err.includes('x'.repeat(41)), r.err);
+  }
+});
+
+test('a long script streams every step', () => {
+  const actions = Array(100000).fill(['shuffle']);
+  const doc = ok(['play'], JSON.stringify({ level, actions }));
+  assert.equal(doc.steps.length, 100000);
+  assert.deepEqual(doc.steps[99999], { phases: [] });
 });
