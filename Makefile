@@ -1,6 +1,9 @@
 # Two entry points: `make test` and `make run`. Both set up the machine first.
-BUILD ?= build
-JOBS  ?= $(shell nproc)
+# Everything is built into $(BUILD): the programs, the page ($(BUILD)/dist) and the art's work files ($(BUILD)/art).
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+# Empty builds the version in CMakeLists.txt's project(); `make VERSION=0.3.4 build` builds another.
+VERSION ?=
 
 .PHONY: all setup configure build test run bench clean
 
@@ -10,9 +13,11 @@ setup:
 	@tools/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DGLINTARA_VERSION=$(VERSION) >/dev/null
 
-build: configure
+# The CMake build orders art and page before the host itself (cmake/page.cmake); they are named
+# here so this file tells what a build is. Their recipes live in mk/art.mk and mk/web.mk.
+build: configure art web
 	@cmake --build $(BUILD) -j$(JOBS)
 
 test: build
@@ -25,7 +30,7 @@ run: build
 	@tools/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) dist
+	rm -rf $(BUILD)
 
-# Further steps (art, web build, host) add their own fragments here.
+# Recipes of the further steps (art, page, host package, benchmarks).
 include $(wildcard mk/*.mk)

@@ -1,17 +1,12 @@
-# Pictures and fonts: drawn in web/art/, rendered into dist/ (docs/architecture.md, "Art").
+# Pictures and fonts: drawn in web/art/, rendered into $(BUILD)/dist/ (docs/architecture.md, "Art").
 .PHONY: art contact-sheet clean-art
 
-build: art
-clean: clean-art
-# The page's style sheet names the font files this step copies.
-web: art
-
-art: setup
-	@node web/art/build.mjs
+art: configure
+	@cmake --build $(BUILD) --target glintara_art
 
 # One PNG of every picture on its own background, for looking at the art as a whole.
 contact-sheet: art
-	@node web/art/contact-sheet.mjs
+	@DIST=$(BUILD)/dist ART_WORK=$(BUILD)/art node web/art/contact-sheet.mjs
 
 clean-art:
-	rm -rf build-art
+	rm -rf $(BUILD)/art $(BUILD)/dist/art

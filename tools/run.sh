@@ -8,4 +8,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 port=${GLINTARA_PORT:-8080}
 echo "glintara: serving the page; open the address below in a browser (Ctrl+C stops)."
-exec "$build/tools/serve/glintara-serve" dist "$port"
+exec "$build/tools/serve/glintara-serve" "$build/dist" "$port"

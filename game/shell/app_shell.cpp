@@ -10,6 +10,7 @@
 #include "game/shell/cards.h"
 #include "game/shell/huds.h"
 #include "game/shell/markup.h"
+#include "generated/version.h"
 
 namespace glintara {
 namespace {
@@ -270,7 +271,8 @@ void AppShell::showStart(int n, bool isDaily) {
 }
 
 void AppShell::showSettings() {
-    showDialog("m3-settings", settingsCardHtml(save.settings.sound, save.settings.music, std::string(config.title), kVersion));
+    showDialog("m3-settings", settingsCardHtml(save.settings.sound, save.settings.music, std::string(config.title),
+                                               std::string(kVersion)));
 }
 
 // --- a level from start to end

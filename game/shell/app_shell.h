@@ -56,7 +56,6 @@ struct Action {
 class AppShell {
 public:
     static constexpr double kHudTop = 134, kHudBottom = 84; // room the play HUD takes
-    static constexpr const char *kVersion = "0.3.3";
 
     AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts ports, MetaHub *meta = nullptr);
     AppShell(const AppShell &) = delete;

@@ -8,8 +8,8 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const DIST = process.env.DIST || join(ROOT, 'dist');
-const WORK = process.env.ART_WORK || join(ROOT, 'build-art');
+const DIST = process.env.DIST || join(ROOT, 'build', 'dist');
+const WORK = process.env.ART_WORK || join(ROOT, 'build', 'art');
 const BUDGET = 2_000_000;
 
 const LOOKS = { jewel: 6, crush: 6, jungle: 6, reef: 6, rune: 6, farm: 5, shape: 5, zoo: 5 };

@@ -13,6 +13,7 @@ const RUNS = 5;
 const SETTLE_MS = 10000;
 const build = process.argv[2] || 'build';
 process.env.GLINTARA_SERVE ||= join(root, build, 'tools', 'serve', 'glintara-serve');
+process.env.DIST ||= join(root, build, 'dist');
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "generated/version.h"
 #include "tests/support/process_fixture.h"
 
 namespace glintara {
@@ -15,11 +16,11 @@ TEST(Package, InstallsTheProgramItsEntryAndIconsAndStarts) {
     if (!fs::exists(fs::path(GLINTARA_DIST) / "index.html")) GTEST_SKIP() << "the page is not built into dist/";
     fs::path out = fs::temp_directory_path() / ("glintara-deb-" + std::to_string(getpid()));
     testing::ProcessResult built = testing::runProcess(
-        {GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, GLINTARA_ICONS, "0.3.3", out.string()}, {}, 120);
+        {GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, GLINTARA_ICONS, std::string(kVersion), out.string()}, {}, 120);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string deb = built.out.substr(0, built.out.find('\n')); // the script names what it built
     ASSERT_TRUE(fs::exists(deb)) << built.out;
-    EXPECT_NE(deb.find("glintara_0.3.3_"), std::string::npos);
+    EXPECT_NE(deb.find("glintara_" + std::string(kVersion) + "_"), std::string::npos);
 
     std::string listing = testing::runProcess({"dpkg-deb", "-c", deb}, {}, 30).out;
     for (const char *path : {"./usr/bin/glintara", "./usr/share/applications/com.nimbra.glintara.desktop",

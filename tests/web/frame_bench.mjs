@@ -9,6 +9,7 @@ import { serve, launch, openBoard, root } from './harness.mjs';
 const FRAMES = 600;
 const build = process.argv[2] || 'build';
 process.env.GLINTARA_SERVE ||= join(root, build, 'tools', 'serve', 'glintara-serve');
+process.env.DIST ||= join(root, build, 'dist');
 
 function percentile(sorted, p) {
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
@@ -32,7 +33,7 @@ async function measure(url, dpr) {
 }
 
 function transfer() {
-  const dir = join(root, 'dist', 'assets');
+  const dir = join(process.env.DIST, 'assets');
   const files = readdirSync(dir).filter((f) => /^index-[0-9a-f]+\.(js|wasm)$/.test(f));
   const sizes = files.map((f) => {
     const data = readFileSync(join(dir, f));

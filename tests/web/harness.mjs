@@ -10,8 +10,11 @@ import { chromium } from 'playwright-core';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 
+// The built page: $DIST (set by ctest and the benchmarks), else the default build folder's.
+export const distFolder = () => process.env.DIST || join(root, 'build', 'dist');
+
 // Starts the server on a free port; resolves to { url, stop }.
-export function serve(folder = join(root, 'dist')) {
+export function serve(folder = distFolder()) {
   const bin = process.env.GLINTARA_SERVE || join(root, 'build', 'tools', 'serve', 'glintara-serve');
   const child = spawn(bin, [folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {

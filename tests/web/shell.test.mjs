@@ -141,6 +141,9 @@ test('Escape pauses and closes; the pause card resumes or leaves', async () => {
 test('settings persist across a reload', async () => {
   const { page, problems } = await openGame();
   await page.click('#hud [data-a=settings]');
+  // The card names the version of the build the page came from.
+  const card = await page.textContent('#ui');
+  if (process.env.GLINTARA_VERSION) assert.ok(card.includes(` v${process.env.GLINTARA_VERSION} `), card);
   await page.click('#ui [data-k=sound]');
   await page.waitForSelector('#ui .m3-toggle[data-k=sound]:not(.on)');
   await page.waitForTimeout(400);

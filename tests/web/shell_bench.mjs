@@ -6,6 +6,7 @@ import { serve, launch, root } from './harness.mjs';
 
 const build = process.argv[2] || 'build';
 process.env.GLINTARA_SERVE ||= join(root, build, 'tools', 'serve', 'glintara-serve');
+process.env.DIST ||= join(root, build, 'dist');
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 

@@ -14,8 +14,8 @@ import { ICON_SIZES } from './icons.mjs';
 const run = promisify(execFile);
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = join(HERE, '..', '..');
-const DIST = process.env.DIST || join(ROOT, 'dist');
-const WORK = process.env.ART_WORK || join(ROOT, 'build-art');
+const DIST = process.env.DIST || join(ROOT, 'build', 'dist');
+const WORK = process.env.ART_WORK || join(ROOT, 'build', 'art');
 // Bump when the encoder call below changes, so every picture is made again.
 const RECIPE = 'r2';
 

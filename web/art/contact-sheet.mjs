@@ -11,8 +11,8 @@ import { ICON_SIZES } from './icons.mjs';
 
 const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = join(HERE, '..', '..');
-const DIST = process.env.DIST || join(ROOT, 'dist');
-const WORK = process.env.ART_WORK || join(ROOT, 'build-art');
+const DIST = process.env.DIST || join(ROOT, 'build', 'dist');
+const WORK = process.env.ART_WORK || join(ROOT, 'build', 'art');
 const W = 1360;
 const FONT = 'font-family="DejaVu Sans, sans-serif"';
 

@@ -3,6 +3,7 @@
 
 #include "game/config/level_for.h"
 #include "game/save/save_record.h"
+#include "generated/version.h"
 
 namespace glintara {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(ShellTest, OfflineWorkerOnlyOverHttpsAwayFromLocalHosts) {
 TEST_F(ShellTest, MetaLayerGetsItsHooksBarAndAutoDaily) {
     open(&meta);
     EXPECT_EQ(meta.hooks.game, "glintara");
-    EXPECT_EQ(meta.hooks.version, "0.3.3");
+    EXPECT_EQ(meta.hooks.version, kVersion);
     ASSERT_EQ(meta.hooks.slots.size(), 2u);
     EXPECT_TRUE(has(hud(), "<div class=\"m3-metabar\"><nav class=\"nm-bar\"></nav></div>"));
     meta.hooks.apply("board", LookItem{"#123456", "#abcdef"});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/save/save_record.h"
+#include "generated/version.h"
 
 namespace glintara {
 namespace {
@@ -144,7 +145,7 @@ TEST_F(ShellTest, EmptyStockDisablesTheBooster) {
 TEST_F(ShellTest, SettingsTogglesAreWrittenAndApplied) {
     open();
     click("settings");
-    EXPECT_TRUE(has(ui(), "glintara v0.3.3 · progress saved on this device"));
+    EXPECT_TRUE(has(ui(), "glintara v" + std::string(kVersion) + " · progress saved on this device"));
     EXPECT_TRUE(has(ui(), "class=\"m3-toggle on\" data-a=\"toggle\" data-k=\"sound\""));
     click("toggle", "sound");
     EXPECT_FALSE(shell->save.settings.sound);

@@ -71,8 +71,8 @@ TEST(Markup, TextsFromDataNeverBecomeMarkup) {
 
     std::string looks = looksCardHtml({{"x\"><b", "N<", "Hard", false}});
     EXPECT_EQ(looks.find("x\"><b"), std::string::npos);
-    std::string settings = settingsCardHtml(true, false, "T&T", "0.3.3");
-    EXPECT_NE(settings.find("T&amp;T v0.3.3"), std::string::npos);
+    std::string settings = settingsCardHtml(true, false, "T&T", "9.8.7");
+    EXPECT_NE(settings.find("T&amp;T v9.8.7"), std::string::npos);
 }
 
 TEST(Markup, MapHudWithoutLooksHasNoLookPill) {

@@ -1,0 +1,24 @@
+# Settings shared by the native project (CMakeLists.txt) and the page's (web/CMakeLists.txt),
+# so both compile the same sources by the same rules.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+
+# The version is written once, in project() of the top CMakeLists.txt. GLINTARA_VERSION builds
+# another one (`make VERSION=0.3.4`); the page's project is always handed the version by the top one.
+set(GLINTARA_VERSION "" CACHE STRING "Version to build instead of the project's own")
+if(GLINTARA_VERSION)
+  set(glintara_version ${GLINTARA_VERSION})
+elseif(PROJECT_VERSION)
+  set(glintara_version ${PROJECT_VERSION})
+else()
+  message(FATAL_ERROR "No version: the page is configured by the top project, which passes GLINTARA_VERSION")
+endif()
+
+# Sources read it as `#include "generated/version.h"` (glintara::kVersion) through this target.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
+add_library(glintara_version INTERFACE)
+target_include_directories(glintara_version INTERFACE ${PROJECT_BINARY_DIR})
