@@ -1,5 +1,6 @@
-// Writes build-art/contact-sheet.png: every look's gems on its board and backdrop, the props on
-// their world's sky, the buttons stretched as the page stretches them, the particles and icons.
+// Writes contact-sheet.png into the art's work folder ($ART_WORK, by default build/art): every
+// look's gems on its board and backdrop, the props on their world's sky, the buttons stretched
+// as the page stretches them, the particles and icons.
 // Run after the art build (make contact-sheet).
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
