@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "game/config/day_key.h"
+
 namespace nimbra {
 
 namespace {
@@ -54,8 +56,6 @@ std::optional<Instant> localTime(std::string_view key, int hour) {
     return static_cast<Instant>(t) * 1000;
 }
 
-bool isLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 } // namespace
 
 std::string dayKey(Instant t) {
@@ -76,17 +76,7 @@ int dayCount(std::string_view a, std::string_view b) {
     return static_cast<int>(floorDiv(*to - *from + kDayMs / 2, kDayMs)) + 1;
 }
 
-bool isDayKey(std::string_view key) {
-    if (key.size() != 10 || key[4] != '-' || key[7] != '-') return false;
-    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (key[i] < '0' || key[i] > '9') return false;
-    auto parts = splitKey(key);
-    if (!parts) return false;
-    auto [year, month, day] = *parts;
-    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1) return false;
-    return day <= kDays[month - 1] + (month == 2 && isLeap(year) ? 1 : 0);
-}
+bool isDayKey(std::string_view key) { return glintara::parseDayKey(key).has_value(); }
 
 std::optional<Instant> localNoon(std::string_view key) { return localTime(key, 12); }
 
