@@ -8,7 +8,8 @@ namespace glintara {
 
 // Scripts, styles and fonts from the page's own origin only; images also from
 // data: and blob:; requests to the own origin and the given https origins.
-// The page is WebAssembly, so script-src allows compiling it.
+// The page is WebAssembly, so script-src allows compiling it. No form is
+// sent and no <base> is followed. The host and glintara-serve both use it.
 std::string contentSecurityPolicy(const std::vector<std::string> &connectOrigins);
 
 } // namespace glintara

@@ -5,16 +5,6 @@
 
 namespace glintara {
 
-const AssetEntry *resolveAsset(const AssetMap &map, std::string_view urlPath) {
-    std::string path(urlPath);
-    if (!path.empty() && path.back() == '/') path.pop_back();
-    if (!path.empty() && path.front() == '/') path.erase(0, 1);
-    if (path.empty()) path = "index.html";
-    for (const std::string &candidate : {path, path + ".html", path + "/index.html", std::string("index.html")})
-        if (const AssetEntry *e = findAsset(map, candidate)) return e;
-    return nullptr;
-}
-
 static std::string lowerExtension(std::string_view path) {
     size_t slash = path.rfind('/');
     size_t dot = path.rfind('.');
@@ -24,32 +14,58 @@ static std::string lowerExtension(std::string_view path) {
     return ext;
 }
 
-static bool starts_with(std::string_view content, std::string_view magic, size_t at = 0) {
+const AssetEntry *resolveAsset(const AssetMap &map, std::string_view urlPath) {
+    std::string path(urlPath);
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    if (!path.empty() && path.front() == '/') path.erase(0, 1);
+    if (path.empty()) path = "index.html";
+    // A file name asks for that file; only page addresses fall back to the entry page.
+    if (!lowerExtension(path).empty()) return findAsset(map, path);
+    for (const std::string &candidate : {path, path + ".html", path + "/index.html", std::string("index.html")})
+        if (const AssetEntry *e = findAsset(map, candidate)) return e;
+    return nullptr;
+}
+
+static bool startsWith(std::string_view content, std::string_view magic, size_t at = 0) {
     return content.size() >= at + magic.size() && content.substr(at, magic.size()) == magic;
 }
 
 std::string contentType(std::string_view path, std::string_view content) {
-    struct Text {
+    struct Known {
         const char *ext;
         const char *type;
     };
-    static const Text kText[] = {
-        {"html", "text/html"},      {"htm", "text/html"}, {"js", "text/javascript"},
-        {"mjs", "text/javascript"}, {"css", "text/css"},  {"svg", "image/svg+xml"},
+    static const Known kByExtension[] = {
+        {"html", "text/html"},
+        {"htm", "text/html"},
+        {"js", "text/javascript"},
+        {"mjs", "text/javascript"},
+        {"css", "text/css"},
+        {"svg", "image/svg+xml"},
+        {"json", "application/json"},
+        {"webmanifest", "application/manifest+json"},
+        {"woff2", "font/woff2"},
+        {"woff", "font/woff"},
+        {"ttf", "font/ttf"},
+        {"otf", "font/otf"},
     };
     std::string ext = lowerExtension(path);
-    for (const Text &t : kText)
-        if (ext == t.ext) return t.type;
+    for (const Known &k : kByExtension)
+        if (ext == k.ext) return k.type;
 
     using namespace std::string_view_literals;
-    if (starts_with(content, "RIFF"sv) && starts_with(content, "WEBP"sv, 8)) return "image/webp";
-    if (starts_with(content, "\x89PNG\r\n\x1a\n"sv)) return "image/png";
-    if (starts_with(content, "\xff\xd8\xff"sv)) return "image/jpeg";
-    if (starts_with(content, "GIF87a"sv) || starts_with(content, "GIF89a"sv)) return "image/gif";
-    if (starts_with(content, "\0\0\1\0"sv)) return "image/x-icon";
-    if (starts_with(content, "wOFF"sv) || starts_with(content, "wOF2"sv)) return "application/font-woff";
-    if (starts_with(content, "\0asm"sv)) return "application/wasm";
-    return "text/html";
+    if (startsWith(content, "RIFF"sv) && startsWith(content, "WEBP"sv, 8)) return "image/webp";
+    if (startsWith(content, "\x89PNG\r\n\x1a\n"sv)) return "image/png";
+    if (startsWith(content, "\xff\xd8\xff"sv)) return "image/jpeg";
+    if (startsWith(content, "GIF87a"sv) || startsWith(content, "GIF89a"sv)) return "image/gif";
+    if (startsWith(content, "\0\0\1\0"sv)) return "image/x-icon";
+    if (startsWith(content, "wOFF"sv)) return "font/woff";
+    if (startsWith(content, "wOF2"sv)) return "font/woff2";
+    if (startsWith(content, "OTTO"sv)) return "font/otf";
+    if (startsWith(content, "\0\1\0\0"sv)) return "font/ttf";
+    if (startsWith(content, "\0asm"sv)) return "application/wasm";
+    // Never guessed as a page: bytes of an unknown kind are only bytes.
+    return "application/octet-stream";
 }
 
 } // namespace glintara

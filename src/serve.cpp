@@ -9,6 +9,7 @@ static AssetResponse failure(const AssetServer &server, int status, std::string 
     r.status = status;
     r.contentType = "text/plain";
     r.headers.emplace_back("Access-Control-Allow-Origin", server.origin);
+    r.headers.emplace_back("X-Content-Type-Options", "nosniff");
     r.body = std::move(text);
     return r;
 }
@@ -23,6 +24,7 @@ AssetResponse serveAsset(const AssetServer &server, std::string_view method, std
     if (!decompressAsset(server.assets, *entry, r.body)) return failure(server, 500, "damaged asset");
     r.contentType = contentType(entry->path, r.body);
     r.headers.emplace_back("Access-Control-Allow-Origin", server.origin);
+    r.headers.emplace_back("X-Content-Type-Options", "nosniff"); // the type above is the one that counts
     if (r.contentType == "text/html") r.headers.emplace_back("Content-Security-Policy", server.policy);
     if (method == "HEAD") r.body.clear();
     return r;

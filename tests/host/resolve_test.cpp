@@ -9,7 +9,7 @@ namespace {
 
 struct Case {
     const char *request;
-    const char *served; // the file that answers
+    const char *served; // the file that answers, null for none (404)
     const char *type;
 };
 
@@ -25,24 +25,30 @@ TEST(Resolve, RequestPathsFindTheirFileAndType) {
         {"/guide", "guide/index.html", "text/html"},
         {"/guide/", "guide/index.html", "text/html"},
         {"/art/t0.webp", "art/t0.webp", "image/webp"},
-        {"/art/missing.webp", "index.html", "text/html"},
+        {"/art/missing.webp", nullptr, nullptr}, // a missing file is a packaging error, not the entry page
+        {"/missing.js", nullptr, nullptr},
+        {"/theme/missing.css", nullptr, nullptr},
         {"/art/t0.webp/", "art/t0.webp", "image/webp"},
         {"/no/such/place", "index.html", "text/html"},
-        {"/manifest.webmanifest", "manifest.webmanifest", "text/html"},
-        {"/assets/font-600.woff2", "assets/font-600.woff2", "application/font-woff"},
-        {"/assets/font-600.woff", "assets/font-600.woff", "application/font-woff"},
+        {"/manifest.webmanifest", "manifest.webmanifest", "application/manifest+json"},
+        {"/assets/font-600.woff2", "assets/font-600.woff2", "font/woff2"},
+        {"/assets/font-600.woff", "assets/font-600.woff", "font/woff"},
         {"/assets/game.wasm", "assets/game.wasm", "application/wasm"},
         {"/app.js", "app.js", "text/javascript"},
         {"/style.css", "style.css", "text/css"},
         {"/theme/DARK.CSS", "theme/DARK.CSS", "text/css"},
         {"/logo.svg", "logo.svg", "image/svg+xml"},
         {"/icon-192.png", "icon-192.png", "image/png"},
-        {"/notes.bin", "notes.bin", "text/html"},
+        {"/notes.bin", "notes.bin", "application/octet-stream"},
     };
     AssetMap map = embeddedAssets();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.request);
         const AssetEntry *e = resolveAsset(map, c.request);
+        if (!c.served) {
+            EXPECT_EQ(e, nullptr);
+            continue;
+        }
         ASSERT_NE(e, nullptr);
         EXPECT_STREQ(e->path, c.served);
         std::string body;
@@ -59,7 +65,7 @@ TEST(Resolve, WithoutAnEntryPageUnknownPathsFindNothing) {
     EXPECT_EQ(resolveAsset(map, "/"), nullptr);
 }
 
-TEST(ContentType, TextKindsByExtensionBinariesBySignature) {
+TEST(ContentType, KnownExtensionsThenSignaturesThenPlainBytes) {
     using namespace std::string_view_literals;
     const std::string_view png = "\x89PNG\r\n\x1a\n...."sv;
     const std::string_view webp = "RIFF\x10\0\0\0WEBPVP8 "sv;
@@ -71,13 +77,20 @@ TEST(ContentType, TextKindsByExtensionBinariesBySignature) {
         {"x.mjs", "", "text/javascript"},
         {"picture", png, "image/png"}, // no extension: the bytes decide
         {"x.dat", webp, "image/webp"},
-        {"x.webp", "RIFF\x10\0\0\0AVI "sv, "text/html"}, // RIFF but not WebP
-        {"x.png", "\x89PN"sv, "text/html"},              // too short for the signature
-        {"x.v2/readme", "hello", "text/html"},           // a dot in a folder is no extension
-        {"x.woff2", "wOF2"sv, "application/font-woff"},
+        {"x.webp", "RIFF\x10\0\0\0AVI "sv, "application/octet-stream"}, // RIFF but not WebP
+        {"x.png", "\x89PN"sv, "application/octet-stream"},              // too short for the signature
+        {"x.v2/readme", "hello", "application/octet-stream"},           // a dot in a folder is no extension
+        {"notes.bin", "<script>alert(1)</script>", "application/octet-stream"}, // never parsed as a page
+        {"x.woff2", "wOF2"sv, "font/woff2"},
+        {"x.WOFF", "", "font/woff"},
+        {"x.ttf", "", "font/ttf"},
+        {"x.otf", "", "font/otf"},
+        {"font", "wOFF"sv, "font/woff"},
+        {"font", "OTTO"sv, "font/otf"},
         {"x", "\0asm\1\0\0\0"sv, "application/wasm"},
         {"x.jpg", "\xff\xd8\xff\xe0"sv, "image/jpeg"},
-        {"x.json", "{}", "text/html"},
+        {"x.json", "{}", "application/json"},
+        {"manifest.webmanifest", "{}", "application/manifest+json"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.path));

@@ -28,14 +28,18 @@ AssetServer fixtureServer() {
             contentSecurityPolicy({"https://site.example", "https://service.example"})};
 }
 
-TEST(Policy, ExtendsScriptAndConnectSources) {
+// form-action and base-uri do not fall back to default-src, so they are named.
+TEST(Policy, ExtendsScriptAndConnectSourcesAndAllowsNoFormsOrBase) {
     EXPECT_EQ(contentSecurityPolicy({"https://site.example", "https://service.example"}),
               "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
               "img-src 'self' data: blob:; font-src 'self'; "
-              "connect-src 'self' https://site.example https://service.example");
+              "connect-src 'self' https://site.example https://service.example; form-action 'none'; base-uri 'none'");
+    EXPECT_EQ(contentSecurityPolicy({}), "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
+                                         "img-src 'self' data: blob:; font-src 'self'; connect-src 'self'; "
+                                         "form-action 'none'; base-uri 'none'");
 }
 
-TEST(Serve, PolicyOnHtmlOnlyOriginOnEveryAnswer) {
+TEST(Serve, PolicyOnHtmlOnlyOriginAndNoSniffingOnEveryAnswer) {
     AssetServer server = fixtureServer();
     struct {
         const char *path;
@@ -43,8 +47,8 @@ TEST(Serve, PolicyOnHtmlOnlyOriginOnEveryAnswer) {
     } cases[] = {
         {"/", true},
         {"/about", true},
-        {"/art/nothing.webp", true},
-        {"/manifest.webmanifest", true},
+        {"/no/such/page", true},
+        {"/manifest.webmanifest", false},
         {"/app.js", false},
         {"/style.css", false},
         {"/art/t0.webp", false},
@@ -57,6 +61,7 @@ TEST(Serve, PolicyOnHtmlOnlyOriginOnEveryAnswer) {
         AssetResponse r = serveAsset(server, "GET", c.path);
         EXPECT_EQ(r.status, 200);
         EXPECT_EQ(header(r, "Access-Control-Allow-Origin"), "glintara://glintara.localhost");
+        EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff");
         EXPECT_EQ(header(r, "Content-Security-Policy"), c.html ? server.policy : "<absent>");
     }
 }
@@ -67,7 +72,7 @@ TEST(Serve, AnswersWithTheFilesOwnBytes) {
         SCOPED_TRACE(path);
         EXPECT_EQ(serveAsset(server, "GET", std::string("/") + path).body, fixtureFile(path));
     }
-    EXPECT_EQ(serveAsset(server, "GET", "/art/missing.webp").body, fixtureFile("index.html"));
+    EXPECT_EQ(serveAsset(server, "GET", "/art/missing").body, fixtureFile("index.html"));
 }
 
 TEST(Serve, RefusesWritesAndAnswersWhatItCannotFind) {
@@ -76,6 +81,14 @@ TEST(Serve, RefusesWritesAndAnswersWhatItCannotFind) {
         AssetResponse r = serveAsset(server, method, "/index.html");
         EXPECT_EQ(r.status, 405) << method;
         EXPECT_EQ(header(r, "Content-Security-Policy"), "<absent>");
+        EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff");
+    }
+    // A missing script, style or picture shows up as missing, not as the entry page.
+    for (const char *path : {"/missing.js", "/art/nothing.webp", "/theme/none.css"}) {
+        AssetResponse r = serveAsset(server, "GET", path);
+        EXPECT_EQ(r.status, 404) << path;
+        EXPECT_EQ(r.contentType, "text/plain") << path;
+        EXPECT_EQ(header(r, "X-Content-Type-Options"), "nosniff") << path;
     }
     static const AssetEntry none[] = {{"", 0, 0, 0}};
     AssetServer empty{{nullptr, none, 0}, server.origin, server.policy};
