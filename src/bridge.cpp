@@ -19,9 +19,30 @@ static bool granted(const Bridge &bridge, std::string_view label, std::string_vi
     return it != bridge.grants.end() && std::find(it->second.begin(), it->second.end(), command) != it->second.end();
 }
 
+// The message parsed with nothing built below the allowed depth: the message
+// object is depth 0, its args depth 1.
+static json parseMessage(std::string_view message, bool &tooDeep) {
+    tooDeep = false;
+    auto limit = [&tooDeep](int depth, json::parse_event_t event, json &) {
+        bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth > kMaxBridgeArgsDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    return json::parse(message, limit, false);
+}
+
 void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_view message,
                    std::function<void(const std::string &)> reply) {
-    json m = json::parse(message, nullptr, false);
+    if (message.size() > kMaxBridgeMessage) {
+        reply(answer({{"error", "message too large"}}));
+        return;
+    }
+    bool tooDeep = false;
+    json m = parseMessage(message, tooDeep);
+    if (tooDeep) {
+        reply(answer({{"error", "arguments nested too deeply"}}));
+        return;
+    }
     if (m.is_discarded() || !m.is_object() || !m.contains("cmd") || !m["cmd"].is_string() ||
         (m.contains("args") && !m["args"].is_object())) {
         reply(answer({{"error", "malformed message"}}));
@@ -50,7 +71,8 @@ void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_vie
                   [once](const std::string &error) {
                       once({{"error", error}});
                   }};
-    command->second(m.value("args", json::object()), settle);
+    static const json kNoArgs = json::object();
+    command->second(m.contains("args") ? m["args"] : kNoArgs, settle);
 }
 
 std::string bridgeScript(std::string_view post) {

@@ -25,6 +25,11 @@ struct Bridge {
     std::map<std::string, std::vector<std::string>, std::less<>> grants; // window label -> commands
 };
 
+// The largest message text the host reads, and how deep the arguments may nest
+// (the arguments object itself is one level).
+inline constexpr size_t kMaxBridgeMessage = 64 * 1024;
+inline constexpr int kMaxBridgeArgsDepth = 16;
+
 // Handles one message the page of window `label` sent: the JSON text
 // {"cmd": name, "args": {...}}. `reply` receives the answer text once:
 // {"ok": result} or {"error": text}.

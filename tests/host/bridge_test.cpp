@@ -66,6 +66,52 @@ TEST(Bridge, MalformedMessagesAreRejectedWithoutRunningAnything) {
     EXPECT_FALSE(ran);
 }
 
+std::string nested(int depth) {
+    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+}
+
+// Limits checked on the text before anything is built from it: a hostile page
+// neither exhausts the host's stack nor its memory.
+TEST(Bridge, OversizedOrDeeplyNestedMessagesAreRefusedUnrun) {
+    int runs = 0;
+    Bridge b;
+    b.commands["x|y"] = [&](const json &, const Settle &s) { ++runs, s.resolve(nullptr); };
+    b.grants["main"] = {"x|y"};
+    auto message = [](const std::string &args) { return R"({"cmd":"x|y","args":{"a":)" + args + "}}"; };
+    const size_t room = kMaxBridgeMessage - message(R"("")").size();
+    auto withText = [&](size_t n) { return message(json(std::string(n, 'a')).dump()); };
+    const std::string fits = withText(room);
+    ASSERT_EQ(fits.size(), kMaxBridgeMessage);
+    struct {
+        std::string what, message, error;
+    } cases[] = {
+        {"at the size limit", fits, ""},
+        {"one byte over", withText(room + 1), "message too large"},
+        {"huge", message(nested(300000)), "message too large"},
+        {"args at the depth limit", message(nested(kMaxBridgeArgsDepth - 1)), ""},
+        {"args one level deeper", message(nested(kMaxBridgeArgsDepth)), "arguments nested too deeply"},
+        {"deep objects that parse", message([] {
+             std::string s = "1";
+             for (int i = 0; i < 20; ++i) s = "{\"k\":" + s + "}";
+             return s;
+         }()),
+         "arguments nested too deeply"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        runs = 0;
+        auto replies = send(b, "main", c.message);
+        ASSERT_EQ(replies.size(), 1u);
+        if (c.error.empty()) {
+            EXPECT_EQ(replies[0], json({{"ok", nullptr}}));
+            EXPECT_EQ(runs, 1);
+        } else {
+            EXPECT_EQ(replies[0], json({{"error", c.error}}));
+            EXPECT_EQ(runs, 0);
+        }
+    }
+}
+
 TEST(Bridge, BrokenTextInANameNeverBreaksTheAnswer) {
     Bridge b;
     // Valid JSON escapes that decode to a lone surrogate: not valid UTF-8 once decoded.
