@@ -19,6 +19,7 @@ HostConfig makeConfig() {
     c.window.resizable = true;
     c.window.background = "#131824";
     c.connectOrigins = {GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN};
+    c.linkAddresses = {GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN};
     c.grants["main"] = {std::string(host_names::kOpenUrl)};
     return c;
 }
@@ -58,6 +59,9 @@ std::string checkConfig(const HostConfig &c) {
     if (!parseRgb(w.background, rgb)) return "the window background is not a #rrggbb colour: " + w.background;
     for (const std::string &origin : c.connectOrigins)
         if (!isHttpsOrigin(origin)) return "a connect origin is not a plain https origin: " + origin;
+    for (const std::string &address : c.linkAddresses)
+        if (!isHttpsOrigin(address) && !(!address.empty() && address.back() == '/' && isHttpsOrigin(address.substr(0, address.find('/', 8)))))
+            return "a link address is neither an https origin nor a folder below one: " + address;
     if (c.identity.id.empty()) return "the application has no identifier";
     return {};
 }

@@ -12,7 +12,10 @@ namespace glintara {
 // an async function) in the page, saves the window to GLINTARA_PROBE_SHOT (a
 // PNG) if set, prints one JSON line with the window's geometry and icons, the
 // script's result, the page's first paint and the memory of the program's
-// processes, and closes the window as a player would.
+// processes (with the namespaces each runs in), and closes the window as a
+// player would. With GLINTARA_PROBE_KILLS=<n> it first kills the web process
+// after each of n loads, then reports the window's labels and buttons and
+// presses GLINTARA_PROBE_CLICK if the window offers it.
 void probeAttach(GtkWindow *window, WebKitWebView *view);
 
 } // namespace glintara

@@ -22,6 +22,9 @@ struct ShellSetup {
     std::function<void(std::string_view label, std::string_view message,
                        std::function<void(const std::string &)> reply)>
         receive;
+    // Hands an outside address the player clicked to the URL opener (open_url,
+    // whose allow-list decides); nothing comes back.
+    std::function<void(const std::string &url)> openOutside;
     // Placed in every page of the private origin before the page's own scripts,
     // right after the bridge (bridgeScript with the backend's transport).
     std::vector<std::string> pageScripts;
@@ -29,8 +32,9 @@ struct ShellSetup {
     std::vector<std::string> icons;
 };
 
-// Opens the main window on the entry page and runs until it is closed.
-// False, with the reason, when the window or its web view cannot start.
+// Opens the main window on the entry page and runs until it is closed; a
+// second launch only brings the running window to the front. False, with the
+// reason, when the profile folder, the window or its web view cannot start.
 bool runShell(const ShellSetup &setup, std::string &error);
 
 // Hands an address to the system's default handler for its scheme without

@@ -28,7 +28,7 @@ int start(const AssetMap &assets, const AssetMap &icons) {
     // which checks its settings here and may stop the start.
     auto bridge = std::make_shared<Bridge>();
     bridge->grants = {config.grants.begin(), config.grants.end()};
-    bridge->commands.emplace(host_names::kOpenUrl, openUrlCommand(launchDefaultHandler));
+    bridge->commands.emplace(host_names::kOpenUrl, openUrlCommand(launchDefaultHandler, config.linkAddresses));
 
     // 3 and 4. The main window, its web view with the bridge and the link-click
     // script in every page, on the entry page.
@@ -40,6 +40,11 @@ int start(const AssetMap &assets, const AssetMap &icons) {
     setup.receive = [bridge](std::string_view label, std::string_view message,
                              std::function<void(const std::string &)> reply) {
         bridgeReceive(*bridge, label, message, std::move(reply));
+    };
+    setup.openOutside = [bridge, label = config.window.label](const std::string &url) {
+        nlohmann::json message = {{"cmd", host_names::kOpenUrl}, {"args", {{"url", url}}}};
+        bridgeReceive(*bridge, label, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                      [](const std::string &) {});
     };
     setup.pageScripts = {linkClickScript()};
     for (size_t i = 0; i < icons.count; ++i)

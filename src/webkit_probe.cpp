@@ -1,5 +1,6 @@
 #include "src/probe.h"
 
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ struct Probe {
     WebKitWebView *view;
     bool started = false;
     nlohmann::json report;
+    int kills = 0;        // web processes still to kill (GLINTARA_PROBE_KILLS)
+    int activations = 1;  // the one that opened the window, then each later launch
 };
 
 std::string env(const char *name) {
@@ -44,14 +47,39 @@ double launchEpochMs() {
     return nowMs - ageMs;
 }
 
-// Proportional set size in kB of this process and all its descendants (the
-// web view's own processes), so shared libraries count once.
-long treePssKb(pid_t root) {
+// This process and all its descendants (the web view's own processes).
+std::vector<pid_t> processTree(pid_t root) {
     std::vector<pid_t> tree{root};
     for (size_t i = 0; i < tree.size(); ++i) {
         std::ifstream children("/proc/" + std::to_string(tree[i]) + "/task/" + std::to_string(tree[i]) + "/children");
         for (pid_t child; children >> child;) tree.push_back(child);
     }
+    return tree;
+}
+
+std::string processName(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// The namespaces a process lives in, as the kernel names them ("mnt:[4026531841]").
+nlohmann::json namespaces(pid_t pid) {
+    nlohmann::json ns = nlohmann::json::object();
+    for (const char *kind : {"mnt", "pid", "net", "user", "ipc", "uts"}) {
+        char target[128] = {};
+        std::string link = "/proc/" + std::to_string(pid) + "/ns/" + kind;
+        ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        ns[kind] = n > 0 ? std::string(target, size_t(n)) : "";
+    }
+    return ns;
+}
+
+// Proportional set size in kB of this process and all its descendants, so
+// shared libraries count once.
+long treePssKb(pid_t root) {
+    std::vector<pid_t> tree = processTree(root);
     long total = 0;
     for (pid_t pid : tree) {
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
@@ -62,6 +90,42 @@ long treePssKb(pid_t root) {
         }
     }
     return total;
+}
+
+// The texts a player sees: labels, and buttons by their label.
+void collectTexts(GtkWidget *widget, nlohmann::json &labels, nlohmann::json &buttons) {
+    if (!gtk_widget_get_mapped(widget)) return;
+    if (GTK_IS_BUTTON(widget)) {
+        const char *label = gtk_button_get_label(GTK_BUTTON(widget));
+        buttons.push_back(label ? label : "");
+        return;
+    }
+    if (GTK_IS_LABEL(widget)) labels.push_back(gtk_label_get_text(GTK_LABEL(widget)));
+    if (GTK_IS_CONTAINER(widget) && !WEBKIT_IS_WEB_VIEW(widget)) {
+        struct Sink {
+            nlohmann::json &labels, &buttons;
+        } sink{labels, buttons};
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget *child, gpointer data) {
+                auto *s = static_cast<Sink *>(data);
+                collectTexts(child, s->labels, s->buttons);
+            },
+            &sink);
+    }
+}
+
+GtkWidget *findButton(GtkWidget *widget, const std::string &label) {
+    if (GTK_IS_BUTTON(widget) && gtk_widget_get_mapped(widget)) {
+        const char *text = gtk_button_get_label(GTK_BUTTON(widget));
+        return text && label == text ? widget : nullptr;
+    }
+    if (!GTK_IS_CONTAINER(widget) || WEBKIT_IS_WEB_VIEW(widget)) return nullptr;
+    GList *children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget *found = nullptr;
+    for (GList *c = children; c && !found; c = c->next) found = findButton(GTK_WIDGET(c->data), label);
+    g_list_free(children);
+    return found;
 }
 
 void finish(Probe *probe) {
@@ -84,6 +148,19 @@ void finish(Probe *probe) {
     probe->report["icons"] = g_list_length(icons);
     g_list_free(icons);
     probe->report["pssKb"] = treePssKb(getpid());
+    probe->report["ns"] = namespaces(getpid());
+    probe->report["processes"] = nlohmann::json::array();
+    for (pid_t pid : processTree(getpid()))
+        if (pid != getpid())
+            probe->report["processes"].push_back({{"pid", pid}, {"name", processName(pid)}, {"ns", namespaces(pid)}});
+    int windows = 0;
+    GList *toplevels = gtk_window_list_toplevels();
+    for (GList *t = toplevels; t; t = t->next)
+        if (gtk_window_get_window_type(GTK_WINDOW(t->data)) == GTK_WINDOW_TOPLEVEL && gtk_widget_get_visible(GTK_WIDGET(t->data)))
+            ++windows;
+    g_list_free(toplevels);
+    probe->report["windows"] = windows;
+    probe->report["activations"] = probe->activations;
     probe->report["uri"] = webkit_web_view_get_uri(probe->view) ? webkit_web_view_get_uri(probe->view) : "";
 
     std::string shot = env("GLINTARA_PROBE_SHOT");
@@ -139,9 +216,37 @@ void runScript(Probe *probe) {
                                                    onScriptDone, probe);
 }
 
+// What the window shows once the last kill had time to take effect; then the
+// button GLINTARA_PROBE_CLICK is pressed, or the probe ends.
+gboolean afterKills(gpointer data) {
+    auto *probe = static_cast<Probe *>(data);
+    nlohmann::json labels = nlohmann::json::array(), buttons = nlohmann::json::array();
+    collectTexts(GTK_WIDGET(probe->window), labels, buttons);
+    probe->report["afterKills"] = {{"labels", labels}, {"buttons", buttons}};
+    if (GtkWidget *button = findButton(GTK_WIDGET(probe->window), env("GLINTARA_PROBE_CLICK")))
+        gtk_button_clicked(GTK_BUTTON(button)); // the page loads again and the script runs
+    else
+        finish(probe);
+    return G_SOURCE_REMOVE;
+}
+
+// Kills the web process as a crash would.
+gboolean killWebProcess(gpointer data) {
+    auto *probe = static_cast<Probe *>(data);
+    for (pid_t pid : processTree(getpid()))
+        if (processName(pid) == "WebKitWebProces") kill(pid, SIGKILL);
+    if (--probe->kills == 0) g_timeout_add(3000, afterKills, probe);
+    return G_SOURCE_REMOVE;
+}
+
 void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
     auto *probe = static_cast<Probe *>(data);
-    if (event != WEBKIT_LOAD_FINISHED || probe->started) return;
+    if (event != WEBKIT_LOAD_FINISHED) return;
+    if (probe->kills > 0) {
+        g_timeout_add(500, killWebProcess, probe);
+        return;
+    }
+    if (probe->started) return;
     probe->started = true;
     int w = 0, h = 0;
     if (std::sscanf(env("GLINTARA_PROBE_RESIZE").c_str(), "%dx%d", &w, &h) == 2) gtk_window_resize(probe->window, w, h);
@@ -160,6 +265,9 @@ void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
 void probeAttach(GtkWindow *window, WebKitWebView *view) {
     auto *probe = new Probe{window, view, false, {}};
     probe->report["launchEpochMs"] = launchEpochMs();
+    probe->kills = std::atoi(env("GLINTARA_PROBE_KILLS").c_str());
+    if (GApplication *app = g_application_get_default())
+        g_signal_connect_swapped(app, "activate", G_CALLBACK(+[](Probe *p) { ++p->activations; }), probe);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), probe);
 }
 

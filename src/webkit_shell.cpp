@@ -1,15 +1,22 @@
-// The WebKitGTK backend of the shell: a GTK 3 window holding a WebKitGTK 4.1
-// web view, the private origin as a custom URI scheme and the bridge as a
-// script message handler with replies. Everything WebKitGTK-specific lives here.
+// The WebKitGTK backend of the shell: a GTK 3 application with one window
+// holding a WebKitGTK 4.1 web view, the private origin as a custom URI scheme
+// and the bridge as a script message handler with replies, reachable only from
+// an isolated script world. Everything WebKitGTK-specific lives here.
 #include "src/shell.h"
 
+#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "src/bridge.h"
 #include "src/host_names.h"
+#include "src/navigation.h"
 
 #ifdef GLINTARA_PROBE
 #include "src/probe.h"
@@ -18,15 +25,61 @@
 namespace glintara {
 namespace {
 
-// The page posts message texts to this handler; the answer comes back as the
-// promise postMessage returns.
+// The bridge's message handler lives in this script world only: page scripts
+// and every frame run in the main world and never see it. A relay placed in
+// the top frame of the private origin passes the page's messages on.
 constexpr const char *kHandler = "glintara";
-constexpr const char *kPost = "(m) => window.webkit.messageHandlers.glintara.postMessage(m)";
+constexpr const char *kWorld = "glintara-bridge";
+
+// The page's side (main world): a message text goes out as a request event on
+// the document, its answer comes back as an answer event with the same number.
+constexpr const char *kPost = R"JS((() => {
+  const waiting = new Map();
+  let next = 1;
+  document.addEventListener("glintara-bridge-answer", (e) => {
+    if (typeof e.detail !== "string") return;
+    const at = e.detail.indexOf(" ");
+    const id = Number(e.detail.slice(0, at));
+    const settle = waiting.get(id);
+    if (!settle) return;
+    waiting.delete(id);
+    settle(e.detail.slice(at + 1));
+  });
+  return (m) => new Promise((settle) => {
+    const id = next++;
+    waiting.set(id, settle);
+    document.dispatchEvent(new CustomEvent("glintara-bridge-request", { detail: id + " " + m }));
+  });
+})())JS";
+
+// The relay (isolated world). Oversized messages are answered here, before the
+// host copies anything.
+constexpr const char *kRelay = R"JS((() => {
+  const handler = window.webkit.messageHandlers.glintara;
+  document.addEventListener("glintara-bridge-request", (e) => {
+    if (typeof e.detail !== "string") return;
+    const at = e.detail.indexOf(" ");
+    const id = e.detail.slice(0, at);
+    const message = e.detail.slice(at + 1);
+    const answer = (text) =>
+      document.dispatchEvent(new CustomEvent("glintara-bridge-answer", { detail: id + " " + text }));
+    if (message.length > @MAX@) return answer(JSON.stringify({ error: "message too large" }));
+    handler.postMessage(message).then(answer, (error) => answer(JSON.stringify({ error: String(error) })));
+  });
+})();
+)JS";
+
+// What the window shows when the web process keeps dying: constant text only.
+constexpr const char *kStoppedMarkup = "<span size=\"x-large\">glintara stopped unexpectedly</span>";
 
 struct Shell {
     const ShellSetup *setup = nullptr;
+    GtkApplication *app = nullptr;
     GtkWidget *window = nullptr;
+    GtkStack *stack = nullptr;          // "game" (the view) or "stopped"
     WebKitWebView *view = nullptr;
+    bool sandboxed = false;             // decided at start
+    std::string sandboxProblem;         // why not, if not
     bool committed = false;             // the entry page has started to load
     std::string failure;                // why the start failed, if it did
     gint64 lastReload = G_MININT64 / 2; // after a crash of the web view's process
@@ -74,8 +127,8 @@ gboolean onMessage(WebKitUserContentManager *, JSCValue *value, WebKitScriptMess
         message = text;
         g_free(text);
     }
-    // Only pages of the private origin speak for the window; anything else the
-    // view may have navigated to holds no grants.
+    // Only the private origin speaks for the window; the relay is placed nowhere
+    // else, and this holds even if it were.
     std::string label = onPrivateOrigin(webkit_web_view_get_uri(shell->view)) ? shell->setup->config.window.label : "";
     JSCContext *context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
     webkit_script_message_reply_ref(reply);
@@ -93,19 +146,76 @@ void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
     if (event == WEBKIT_LOAD_COMMITTED) static_cast<Shell *>(data)->committed = true;
 }
 
+// Navigations stay on the private origin; a link the player clicked to the
+// outside goes to the URL opener; nothing opens a new window.
+gboolean onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
+                        gpointer data) {
+    auto *shell = static_cast<Shell *>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Whatever WebKit would only save to disk is not shown either.
+        if (!webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    WebKitNavigationAction *action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    std::string target = uri ? uri : "";
+    bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED &&
+                   webkit_navigation_action_is_user_gesture(action);
+    NavigationVerdict verdict = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION
+                                    ? judgeNewWindow(target, clicked)
+                                    : judgeNavigation(target, clicked);
+    if (verdict == NavigationVerdict::Stay) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    if (verdict == NavigationVerdict::OpenOutside) shell->setup->openOutside(target);
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
+// The game needs no downloads; none is ever written.
+void onDownloadStarted(WebKitWebContext *, WebKitDownload *download, gpointer) {
+    g_signal_connect(download, "decide-destination", G_CALLBACK(+[](WebKitDownload *d, char *, gpointer) -> gboolean {
+                         webkit_download_cancel(d);
+                         return TRUE;
+                     }),
+                     nullptr);
+    webkit_download_cancel(download);
+}
+
+const char *terminationText(WebKitWebProcessTerminationReason reason) {
+    switch (reason) {
+    case WEBKIT_WEB_PROCESS_CRASHED:
+        return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
+        return "ran out of memory";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
+        return "was ended by the program";
+    }
+    return "ended";
+}
+
 void onWebProcessTerminated(WebKitWebView *view, WebKitWebProcessTerminationReason reason, gpointer data) {
     auto *shell = static_cast<Shell *>(data);
+    std::fprintf(stderr, "glintara: the web view's process %s\n", terminationText(reason));
     if (!shell->committed) {
         // Never got going: a start failure, not a crash to recover from.
-        shell->failure = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "the web view ran out of memory"
-                                                                            : "the web view's process ended";
+        shell->failure = std::string("the web view's process ") + terminationText(reason);
         gtk_widget_destroy(shell->window);
         return;
     }
     // Progress lives in local storage, so a fresh page picks up where it was;
-    // but a page that keeps crashing at once is not reloaded forever.
+    // a page that keeps crashing at once is not reloaded forever, and the player
+    // chooses instead.
     gint64 now = g_get_monotonic_time();
-    if (now - shell->lastReload < 10 * G_USEC_PER_SEC) return;
+    if (now - shell->lastReload < 10 * G_USEC_PER_SEC) {
+        gtk_stack_set_visible_child_name(shell->stack, "stopped");
+        return;
+    }
     shell->lastReload = now;
     webkit_web_view_reload(view);
 }
@@ -119,11 +229,14 @@ gboolean onLoadFailed(WebKitWebView *, WebKitLoadEvent, char *uri, GError *error
     return FALSE;
 }
 
-void addPageScript(WebKitUserContentManager *content, const std::string &source) {
+void addPageScript(WebKitUserContentManager *content, const std::string &source, const char *world = nullptr) {
     std::string pattern = originPrefix() + "*";
     const char *allow[] = {pattern.c_str(), nullptr};
-    WebKitUserScript *script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    WebKitUserScript *script =
+        world ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow, nullptr)
+              : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 }
@@ -144,16 +257,60 @@ void setIcons(GtkWindow *window, const std::vector<std::string> &icons) {
 
 // The persistent profile: local storage must survive restarts and updates, so
 // it lives in the user's data folder, never next to the program.
+std::string profileFolder(const char *base, const std::string &id) {
+    char *path = g_build_filename(base, id.c_str(), nullptr);
+    std::string folder = path;
+    g_free(path);
+    return folder;
+}
+
+// Both profile folders exist and can be written, or the reason why not: a
+// profile WebKit cannot write would keep progress in memory only.
+std::string prepareProfile(const std::string &id) {
+    for (const std::string &folder :
+         {profileFolder(g_get_user_data_dir(), id), profileFolder(g_get_user_cache_dir(), id)}) {
+        if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
+            return "the profile folder " + folder + " cannot be created: " + std::strerror(errno);
+        if (g_access(folder.c_str(), W_OK | X_OK) != 0)
+            return "the profile folder " + folder + " cannot be written: " + std::strerror(errno);
+    }
+    return {};
+}
+
 WebKitWebContext *makeContext(const std::string &id) {
-    char *data = g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr);
-    char *cache = g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr);
-    WebKitWebsiteDataManager *manager =
-        webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr);
+    std::string data = profileFolder(g_get_user_data_dir(), id);
+    std::string cache = profileFolder(g_get_user_cache_dir(), id);
+    WebKitWebsiteDataManager *manager = webkit_website_data_manager_new(
+        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
     WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
-    g_free(data);
-    g_free(cache);
     return context;
+}
+
+// WebKit's web-process sandbox is bubblewrap. Whether it can make its
+// namespaces here (not in some containers, not without bwrap) is tried once at
+// start; empty when it can, else why not.
+std::string sandboxProblem() {
+    char *bwrap = g_find_program_in_path("bwrap");
+    if (!bwrap) return "bubblewrap (bwrap) is not installed";
+    const char *argv[] = {bwrap,          "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--proc",
+                          "/proc",        "--dev",         "/dev",              "true",      nullptr};
+    char *err = nullptr;
+    int status = 0;
+    GError *error = nullptr;
+    bool ran = g_spawn_sync(nullptr, const_cast<char **>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
+                            nullptr, &err, &status, &error);
+    g_free(bwrap);
+    std::string problem;
+    if (!ran) {
+        problem = std::string("bwrap did not run: ") + error->message;
+        g_error_free(error);
+    } else if (!g_spawn_check_wait_status(status, nullptr)) {
+        std::string text = err ? err : "";
+        problem = "bwrap cannot make its namespaces here: " + text.substr(0, text.find('\n'));
+    }
+    g_free(err);
+    return problem;
 }
 
 // Without a GPU render node (virtual and remote displays) WebKit's DMA-BUF
@@ -168,78 +325,150 @@ void avoidDmabufWithoutGpu() {
     if (!renderNode) g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
 }
 
-} // namespace
+void addCss(GtkWidget *widget, const std::string &rule) {
+    GtkCssProvider *css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+}
 
-bool runShell(const ShellSetup &setup, std::string &error) {
-    // The window's class and Wayland app id: desktops match it to the desktop entry.
-    g_set_prgname(setup.config.identity.id.c_str());
-    g_set_application_name(setup.config.identity.productName.c_str());
-    avoidDmabufWithoutGpu();
-    if (!gtk_init_check(nullptr, nullptr)) {
-        error = "cannot open the display";
-        return false;
-    }
+// The way out when the web process keeps dying: Reload (the entry page, in a
+// new web process) or Quit.
+GtkWidget *stoppedPage(Shell *shell) {
+    GtkWidget *box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 18);
+    gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(box, GTK_ALIGN_CENTER);
+    GtkWidget *label = gtk_label_new(nullptr);
+    gtk_label_set_markup(GTK_LABEL(label), kStoppedMarkup);
+    addCss(label, "label { color: #f2f4f8; }");
+    GtkWidget *buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    gtk_widget_set_halign(buttons, GTK_ALIGN_CENTER);
+    GtkWidget *reload = gtk_button_new_with_label("Reload");
+    GtkWidget *quit = gtk_button_new_with_label("Quit");
+    g_signal_connect(reload, "clicked", G_CALLBACK(+[](GtkButton *, Shell *s) {
+                         s->lastReload = g_get_monotonic_time();
+                         gtk_stack_set_visible_child_name(s->stack, "game");
+                         webkit_web_view_load_uri(s->view, std::string(host_names::kEntryUrl).c_str());
+                     }),
+                     shell);
+    g_signal_connect_swapped(quit, "clicked", G_CALLBACK(gtk_window_close), shell->window);
+    gtk_container_add(GTK_CONTAINER(buttons), reload);
+    gtk_container_add(GTK_CONTAINER(buttons), quit);
+    gtk_container_add(GTK_CONTAINER(box), label);
+    gtk_container_add(GTK_CONTAINER(box), buttons);
+    return box;
+}
+
+// The main window and its web view; on failure, shell->failure says why.
+void openWindow(Shell *shell) {
+    const ShellSetup &setup = *shell->setup;
     const WindowSettings &settings = setup.config.window;
     Rgb rgb;
     parseRgb(settings.background, rgb);
     GdkRGBA background = {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, 1.0};
 
-    Shell shell;
-    shell.setup = &setup;
-
     WebKitWebContext *context = makeContext(setup.config.identity.id);
+    // Before the first web process starts, or not at all.
+    webkit_web_context_set_sandbox_enabled(context, shell->sandboxed);
+    g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), nullptr);
     std::string scheme(host_names::kScheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), onSchemeRequest, &shell, nullptr);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), onSchemeRequest, shell, nullptr);
     WebKitSecurityManager *security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
     WebKitUserContentManager *content = webkit_user_content_manager_new();
     g_signal_connect(content, (std::string("script-message-with-reply-received::") + kHandler).c_str(),
-                     G_CALLBACK(onMessage), &shell);
-    if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandler, nullptr)) {
-        error = "the script bridge could not be registered";
-        return false;
+                     G_CALLBACK(onMessage), shell);
+    if (!webkit_user_content_manager_register_script_message_handler_with_reply(content, kHandler, kWorld)) {
+        shell->failure = "the script bridge could not be registered";
+        g_object_unref(content);
+        g_object_unref(context);
+        return;
     }
+    std::string relay = kRelay;
+    relay.replace(relay.find("@MAX@"), 5, std::to_string(kMaxBridgeMessage));
+    addPageScript(content, relay, kWorld);
     addPageScript(content, bridgeScript(kPost));
     for (const std::string &script : setup.pageScripts) addPageScript(content, script);
 
-    shell.view = WEBKIT_WEB_VIEW(
+    shell->view = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
     g_object_unref(content);
     g_object_unref(context);
-    if (!shell.view) {
-        error = "the web view could not be created";
-        return false;
+    if (!shell->view) {
+        shell->failure = "the web view could not be created";
+        return;
     }
-    webkit_web_view_set_background_color(shell.view, &background);
-    gtk_widget_set_size_request(GTK_WIDGET(shell.view), settings.minWidth, settings.minHeight);
-    g_signal_connect(shell.view, "load-changed", G_CALLBACK(onLoadChanged), &shell);
-    g_signal_connect(shell.view, "load-failed", G_CALLBACK(onLoadFailed), &shell);
-    g_signal_connect(shell.view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &shell);
+    webkit_web_view_set_background_color(shell->view, &background);
+    gtk_widget_set_size_request(GTK_WIDGET(shell->view), settings.minWidth, settings.minHeight);
+    g_signal_connect(shell->view, "load-changed", G_CALLBACK(onLoadChanged), shell);
+    g_signal_connect(shell->view, "load-failed", G_CALLBACK(onLoadFailed), shell);
+    g_signal_connect(shell->view, "decide-policy", G_CALLBACK(onDecidePolicy), shell);
+    g_signal_connect(shell->view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), shell);
 
-    shell.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    GtkWindow *window = GTK_WINDOW(shell.window);
+    shell->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow *window = GTK_WINDOW(shell->window);
+    gtk_window_set_application(window, shell->app);
     gtk_window_set_title(window, settings.title.c_str());
     gtk_window_set_default_size(window, settings.width, settings.height);
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(window, settings.resizable);
-    GtkCssProvider *css = gtk_css_provider_new();
-    std::string rule = "window { background-color: " + settings.background + "; }"; // checked as #rrggbb
-    gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-    gtk_style_context_add_provider(gtk_widget_get_style_context(shell.window), GTK_STYLE_PROVIDER(css),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
+    addCss(shell->window, "window { background-color: " + settings.background + "; }"); // checked as #rrggbb
     setIcons(window, setup.icons);
-    g_signal_connect(shell.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell.view));
+
+    shell->stack = GTK_STACK(gtk_stack_new());
+    gtk_stack_add_named(shell->stack, GTK_WIDGET(shell->view), "game");
+    gtk_stack_add_named(shell->stack, stoppedPage(shell), "stopped");
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(shell->stack));
 
 #ifdef GLINTARA_PROBE
-    probeAttach(window, shell.view);
+    probeAttach(window, shell->view);
 #endif
-    webkit_web_view_load_uri(shell.view, std::string(host_names::kEntryUrl).c_str());
-    gtk_widget_show_all(shell.window);
-    gtk_main();
+    webkit_web_view_load_uri(shell->view, std::string(host_names::kEntryUrl).c_str());
+    gtk_widget_show_all(shell->window);
+    gtk_stack_set_visible_child_name(shell->stack, "game");
+}
+
+// The first launch opens the window; every later one (a second start of the
+// program, through the session bus) brings it to the front.
+void onActivate(GtkApplication *, gpointer data) {
+    auto *shell = static_cast<Shell *>(data);
+    if (shell->window) {
+        gtk_window_present(GTK_WINDOW(shell->window));
+        return;
+    }
+    if (!shell->sandboxProblem.empty())
+        std::fprintf(stderr, "glintara: the web view runs without its sandbox: %s\n", shell->sandboxProblem.c_str());
+    openWindow(shell);
+}
+
+} // namespace
+
+bool runShell(const ShellSetup &setup, std::string &error) {
+    // The window's class and Wayland app id: desktops match it to the desktop entry.
+    g_set_prgname(setup.config.identity.id.c_str());
+    g_set_application_name(setup.config.identity.productName.c_str());
+    if (std::string problem = prepareProfile(setup.config.identity.id); !problem.empty()) {
+        error = problem;
+        return false;
+    }
+    avoidDmabufWithoutGpu();
+    if (!gtk_init_check(nullptr, nullptr)) {
+        error = "cannot open the display";
+        return false;
+    }
+
+    Shell shell;
+    shell.setup = &setup;
+    shell.sandboxProblem = sandboxProblem();
+    shell.sandboxed = shell.sandboxProblem.empty();
+    // Without a session bus GLib runs the application on its own, unguarded.
+    shell.app = gtk_application_new(setup.config.identity.id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+    g_signal_connect(shell.app, "activate", G_CALLBACK(onActivate), &shell);
+    g_application_run(G_APPLICATION(shell.app), 0, nullptr);
+    g_object_unref(shell.app);
 
     if (!shell.failure.empty()) {
         error = shell.failure;

@@ -8,6 +8,9 @@ namespace {
 TEST(Config, TheBuiltInSettingsAreUsable) {
     HostConfig c = makeConfig();
     EXPECT_EQ(checkConfig(c), "");
+    HostConfig withFolder = c;
+    withFolder.linkAddresses.push_back("https://friends.example/glintara/");
+    EXPECT_EQ(checkConfig(withFolder), "");
     EXPECT_EQ(c.window.title, "glintara");
     EXPECT_EQ(c.window.width, 1100);
     EXPECT_EQ(c.window.height, 800);
@@ -36,6 +39,9 @@ TEST(Config, InvalidSettingsStopTheStartWithAReason) {
         {"origin with a path", [](HostConfig &c) { c.connectOrigins.push_back("https://nimbra.example/x"); }},
         {"origin with a space", [](HostConfig &c) { c.connectOrigins.push_back("https://a.example 'unsafe-eval'"); }},
         {"bare scheme", [](HostConfig &c) { c.connectOrigins.push_back("https://"); }},
+        {"plain http link", [](HostConfig &c) { c.linkAddresses.push_back("http://nimbra.example"); }},
+        {"link folder without its slash", [](HostConfig &c) { c.linkAddresses.push_back("https://a.example/b"); }},
+        {"link with a query", [](HostConfig &c) { c.linkAddresses.push_back("https://a.example?x/"); }},
     };
     for (const auto &c : cases) {
         HostConfig config = makeConfig();

@@ -5,31 +5,101 @@
 namespace glintara {
 namespace {
 
+// The build's own https addresses: origins, and a page folder (a sibling page).
+const std::vector<std::string> kOwn = {"https://nimbra.example", "https://games.nimbra.example",
+                                       "https://friends.example/glintara/"};
+
+struct Case {
+    std::string url;
+    bool allowed;
+};
+
+void expectVerdicts(const std::vector<Case> &cases) {
+    for (const auto &c : cases) EXPECT_EQ(urlAllowed(c.url, kOwn), c.allowed) << c.url;
+}
+
 TEST(OpenUrl, OnlyMailTelephoneAndWebAddresses) {
-    struct {
-        const char *url;
-        bool allowed;
-    } cases[] = {
+    expectVerdicts({
         {"https://nimbra.example/games", true},
-        {"http://nimbra.example", true},
-        {"mailto:hello@nimbra.example?subject=glintara", true},
+        {"mailto:hello@nimbra.example", true},
         {"tel:+4930123456", true},
-        {"https://example.com/a b", true}, // the handler gets it as one argument
+        {"https://nimbra.example/a b", true}, // the handler gets it as one argument
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
         {"data:text/html,<script>alert(1)</script>", false},
         {"glintara://glintara.localhost/", false},
-        {"ftp://example.com", false},
-        {" https://example.com", false},
-        {"\thttps://example.com", false},
-        {"HTTPS://example.com", false},
+        {"ftp://nimbra.example", false},
+        {" https://nimbra.example", false},
+        {"\thttps://nimbra.example", false},
+        {"HTTPS://nimbra.example", false},
         {"Mailto:a@b.example", false},
-        {"https:example.com", false},
-        {"https://example.com/\n--help", false},
-        {"https://example.com/\x7f", false},
+        {"https:nimbra.example", false},
+        {"https://nimbra.example/\n--help", false},
+        {"https://nimbra.example/\x7f", false},
         {"", false},
-    };
-    for (const auto &c : cases) EXPECT_EQ(urlAllowed(c.url), c.allowed) << c.url;
+    });
+}
+
+// Web addresses are the build's own only; a look-alike host never passes.
+TEST(OpenUrl, WebAddressesAreTheBuildsOwn) {
+    expectVerdicts({
+        {"https://nimbra.example", true},
+        {"https://nimbra.example/", true},
+        {"https://nimbra.example?from=game", true},
+        {"https://nimbra.example#top", true},
+        {"https://games.nimbra.example/news", true},
+        {"https://friends.example/glintara/", true},
+        {"https://friends.example/glintara/page?x=1", true},
+        {"http://nimbra.example/", false}, // never in the clear
+        {"https://example.com/", false},
+        {"https://nimbra.example.evil.example/", false},
+        {"https://nimbra.example@evil.example/", false},
+        {"https://nimbra.example:8443/", false},
+        {"https://nimbra.example\\@evil.example/", false},
+        {"https://evil.example/https://nimbra.example", false},
+        {"https://friends.example/glintara", false},
+        {"https://friends.example/other/", false},
+        {"https://friends.example/glintara/../other/", false},
+        {"https://friends.example/glintara/%2e%2e/other/", false},
+    });
+}
+
+// Only a subject and a body: some mail programs attach local files on "attach".
+TEST(OpenUrl, MailAddressesCarryOnlySubjectAndBody) {
+    expectVerdicts({
+        {"mailto:hello@nimbra.example?subject=glintara", true},
+        {"mailto:hello@nimbra.example?subject=glintara&body=level%2040", true},
+        {"mailto:?body=try%20glintara", true},
+        {"mailto:hello@nimbra.example?Subject=x&BODY=y", true},
+        {"mailto:hello@nimbra.example?attach=/etc/passwd", false},
+        {"mailto:hello@nimbra.example?subject=x&attach=/home/me/.ssh/id_rsa", false},
+        {"mailto:hello@nimbra.example?subject=x&%61ttach=/etc/passwd", false},
+        {"mailto:hello@nimbra.example?subject=x&attachment=/etc/passwd", false},
+        {"mailto:hello@nimbra.example?cc=other@evil.example", false},
+        {"mailto:hello@nimbra.example?subject", false},
+        {"mailto:hello@nimbra.example?subject=x&&body=y", false},
+    });
+}
+
+// Direction controls make an address read differently from what it opens.
+TEST(OpenUrl, DirectionControlsAndOverlongAddressesAreRefused) {
+    const std::string own = "https://nimbra.example/";
+    expectVerdicts({
+        {"tel:\u202egnp.exe", false},
+        {"tel:%E2%80%AEgnp.exe", false},
+        {"tel:%e2%80%ae", false},
+        {"tel:\u202a1", false},
+        {"tel:\u202d1", false},
+        {own + "\u2066x", false},
+        {own + "\u2069x", false},
+        {own + "\u200ex", false},
+        {own + "\u200fx", false},
+        {"mailto:a@b.example?subject=\u2067x", false},
+        {own + "\u2028x", true},  // not a direction control
+        {own + "caf\u00e9", true}, // other text is the browser's to show
+        {own + std::string(kMaxOpenUrl - own.size(), 'a'), true},
+        {own + std::string(kMaxOpenUrl - own.size() + 1, 'a'), false},
+    });
 }
 
 struct Outcome {
@@ -46,10 +116,12 @@ Settle recorder(Outcome &o) {
 TEST(OpenUrl, HandsAllowedAddressesToTheLauncherOnly) {
     std::vector<std::string> launched;
     std::string system_error;
-    Command open = openUrlCommand([&](const std::string &url, std::function<void(const std::string &)> done) {
-        launched.push_back(url);
-        done(system_error);
-    });
+    Command open = openUrlCommand(
+        [&](const std::string &url, std::function<void(const std::string &)> done) {
+            launched.push_back(url);
+            done(system_error);
+        },
+        kOwn);
 
     Outcome ok;
     open({{"url", "https://nimbra.example"}}, recorder(ok));
@@ -71,10 +143,12 @@ TEST(OpenUrl, HandsAllowedAddressesToTheLauncherOnly) {
 
 TEST(OpenUrl, RejectsMissingOrNonTextAddresses) {
     int launches = 0;
-    Command open = openUrlCommand([&](const std::string &, std::function<void(const std::string &)> done) {
-        ++launches;
-        done("");
-    });
+    Command open = openUrlCommand(
+        [&](const std::string &, std::function<void(const std::string &)> done) {
+            ++launches;
+            done("");
+        },
+        kOwn);
     for (const nlohmann::json &args :
          {nlohmann::json::object(), nlohmann::json{{"url", 42}}, nlohmann::json{{"url", nullptr}},
           nlohmann::json{{"href", "https://a.example"}}}) {
