@@ -14,6 +14,12 @@ before(async () => {
   writeFileSync(join(dir, 'site', 'index.html'), '<!doctype html><title>t</title>');
   writeFileSync(join(dir, 'site', 'assets', 'index-1.wasm'), Buffer.from([0, 0x61, 0x73, 0x6d]));
   writeFileSync(join(dir, 'site', 'assets', 'index-1.js'), 'export {};');
+  writeFileSync(join(dir, 'site', 'assets', 'f.woff2'), 'wOF2');
+  writeFileSync(join(dir, 'site', 'assets', 'f.woff'), 'wOFF');
+  writeFileSync(join(dir, 'site', 'assets', 'f.ttf'), Buffer.from([0, 1, 0, 0]));
+  writeFileSync(join(dir, 'site', 'assets', 'f.otf'), 'OTTO');
+  writeFileSync(join(dir, 'site', 'notes.bin'), '<script>alert(1)</script>');
+  writeFileSync(join(dir, 'site', 'manifest.webmanifest'), '{}');
   writeFileSync(join(dir, 'secret.txt'), 'outside');
   mkdirSync(join(dir, 'site2'));
   writeFileSync(join(dir, 'site2', 'x.txt'), 'sibling');
@@ -43,13 +49,27 @@ test('the entry page carries the security policy; assets carry their types', asy
     ['/index.html', 'text/html'],
     ['/assets/index-1.js', 'text/javascript'],
     ['/assets/index-1.wasm', 'application/wasm'],
+    ['/assets/f.woff2', 'font/woff2'],
+    ['/assets/f.woff', 'font/woff'],
+    ['/assets/f.ttf', 'font/ttf'],
+    ['/assets/f.otf', 'font/otf'],
+    ['/manifest.webmanifest', 'application/manifest+json'],
+    ['/notes.bin', 'application/octet-stream'],
   ];
   for (const [path, type] of cases) {
     const res = await fetch(new URL(path, server.url));
     assert.equal(res.status, 200, path);
     assert.equal(res.headers.get('content-type'), type, path);
+    assert.equal(res.headers.get('x-content-type-options'), 'nosniff', path);
     assert.equal(res.headers.has('content-security-policy'), type === 'text/html', path);
   }
+});
+
+// The desktop host's policy, less the outside origins the web build does not need.
+test('the policy allows no forms and no <base>', async () => {
+  const policy = (await fetch(server.url)).headers.get('content-security-policy');
+  assert.equal(policy, "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
+    "img-src 'self' data: blob:; font-src 'self'; connect-src 'self'; form-action 'none'; base-uri 'none'");
 });
 
 test('nothing outside the folder is served', async () => {

@@ -18,29 +18,15 @@
 #include <string_view>
 #include <thread>
 
+#include "src/policy.h"
+#include "src/resolve.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// The host's policy, with what the browser needs to compile WebAssembly.
-constexpr const char *kPolicy =
-    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; "
-    "img-src 'self' data: blob:; font-src 'self'; connect-src 'self'";
-
-std::string_view contentType(const fs::path &p) {
-    std::string ext = p.extension().string();
-    for (char &c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".html") return "text/html";
-    if (ext == ".js" || ext == ".mjs") return "text/javascript";
-    if (ext == ".wasm") return "application/wasm";
-    if (ext == ".css") return "text/css";
-    if (ext == ".svg") return "image/svg+xml";
-    if (ext == ".webp") return "image/webp";
-    if (ext == ".png") return "image/png";
-    if (ext == ".woff" || ext == ".woff2") return "application/font-woff";
-    if (ext == ".json" || ext == ".webmanifest") return "application/json";
-    return "application/octet-stream";
-}
+// The desktop host's policy; the web build reaches the game service on its own origin.
+const std::string kPolicy = glintara::contentSecurityPolicy({});
 
 // The file a request path names inside `root`, or empty when it names none.
 // Paths with ".." segments or anything outside the folder are refused.
@@ -99,7 +85,7 @@ void handle(int fd, const fs::path &root) {
     } else {
         std::ifstream in(file, std::ios::binary);
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        reply(fd, 200, "OK", contentType(file), body, head);
+        reply(fd, 200, "OK", glintara::contentType(file.string(), body), body, head);
     }
     close(fd);
 }
