@@ -6,23 +6,34 @@
 
 #include "game/config/day_key.h"
 #include "game/config/boosters.h"
+#include "game/save/stored_record.h"
 
 namespace glintara {
 namespace {
 
 using nlohmann::json;
 
-// A stored field of the wrong type counts as missing, so it never turns
-// arithmetic on the field into nonsense.
-bool readInt(const json &value, int &out) {
+constexpr int kMaxInt = std::numeric_limits<int>::max();
+
+// The fields a record of this build reads; past the size limit only these are kept.
+constexpr std::string_view kSaveFields[] = {"v",     "top",      "stars", "best",   "boost",
+                                            "daily", "settings", "games", "hammer", "shuffle"};
+
+// A stored field of the wrong type counts as missing, so it never turns arithmetic on the
+// field into nonsense; an integer outside [low, high] becomes the nearer end.
+bool readInt(const json &value, int &out, int low = std::numeric_limits<int>::min(), int high = kMaxInt) {
     if (!value.is_number_integer()) return false;
-    int64_t n = value.get<int64_t>();
-    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()))
-        return false;
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(n);
+    if (value.is_number_unsigned()) {
+        out = static_cast<int>(std::min<uint64_t>(value.get<uint64_t>(), static_cast<uint64_t>(high)));
+        if (out < low) out = low;
+    } else {
+        out = static_cast<int>(std::clamp<int64_t>(value.get<int64_t>(), low, high));
+    }
     return true;
 }
+
+// Counts stop at the largest int instead of wrapping round to a negative number.
+int plusOne(int n) { return n < kMaxInt ? n + 1 : n; }
 
 bool readText(const json &value, std::string &out) {
     if (!value.is_string()) return false;
@@ -47,8 +58,8 @@ bool readLevelNumber(std::string_view text, int &out) {
 void mergeDaily(DailyRecord &daily, const json &stored) {
     for (const auto &[name, value] : stored.items()) {
         if (name == "last") readText(value, daily.last);
-        else if (name == "streak") readInt(value, daily.streak);
-        else if (name == "best") readInt(value, daily.best);
+        else if (name == "streak") readInt(value, daily.streak, 0);
+        else if (name == "best") readInt(value, daily.best, 0);
         else if (name == "bestDay") readText(value, daily.bestDay);
         else daily.extra[name] = value;
     }
@@ -65,20 +76,45 @@ void mergeSettings(Settings &settings, const json &stored) {
 void mergeBest(std::map<int, int> &best, const json &stored) {
     for (const auto &[name, value] : stored.items()) {
         int n = 0, score = 0;
-        if (readLevelNumber(name, n) && readInt(value, score)) best[n] = score;
+        if (readLevelNumber(name, n) && readInt(value, score, 0)) best[n] = score;
     }
 }
 
 void mergeBoost(std::map<std::string, int> &boost, const json &stored) {
     for (const auto &[name, value] : stored.items()) {
         int stock = 0;
-        if (readInt(value, stock)) boost[name] = std::max(0, stock);
+        if (readInt(value, stock, 0)) boost[name] = stock;
     }
 }
 
 SaveRecord defaultSave() {
     SaveRecord record;
     for (const Booster &b : boosters()) record.boost[std::string(b.id)] = b.start;
+    return record;
+}
+
+SaveRecord saveFromJson(const json &stored) {
+    SaveRecord record = defaultSave();
+    for (const auto &[name, value] : stored.items()) {
+        if (name == "v") readInt(value, record.v);
+        else if (name == "top") readInt(value, record.top, 1, kMaxTop);
+        else if (name == "stars") readText(value, record.stars);
+        else if (name == "best" && value.is_object()) mergeBest(record.best, value);
+        else if (name == "boost" && value.is_object()) mergeBoost(record.boost, value);
+        else if (name == "daily" && value.is_object()) mergeDaily(record.daily, value);
+        else if (name == "settings" && value.is_object()) mergeSettings(record.settings, value);
+        else if (name == "games") readInt(value, record.games, 0);
+        else if (name != "best" && name != "boost" && name != "daily" && name != "settings")
+            record.extra[name] = value; // unknown: carried along; a known object of the wrong type is dropped
+    }
+
+    // Older saves kept the stocks as top-level fields; they stay in the record.
+    if (stored.contains("hammer") && !stored.contains("boost")) {
+        json old = json::object();
+        for (const char *id : {"hammer", "shuffle"})
+            if (stored.contains(id)) old[id] = stored[id];
+        mergeBoost(record.boost, old);
+    }
     return record;
 }
 
@@ -93,34 +129,7 @@ std::string saveKey(const GameConfig &config) {
     return game + "." + std::string(config.lookId) + ".save.v1";
 }
 
-SaveRecord parseSave(std::string_view text) {
-    SaveRecord record = defaultSave();
-    json stored = json::parse(text, nullptr, false);
-    if (!stored.is_object()) return record;
-
-    for (const auto &[name, value] : stored.items()) {
-        if (name == "v") readInt(value, record.v);
-        else if (name == "top") {
-            if (readInt(value, record.top)) record.top = std::max(1, record.top);
-        } else if (name == "stars") readText(value, record.stars);
-        else if (name == "best" && value.is_object()) mergeBest(record.best, value);
-        else if (name == "boost" && value.is_object()) mergeBoost(record.boost, value);
-        else if (name == "daily" && value.is_object()) mergeDaily(record.daily, value);
-        else if (name == "settings" && value.is_object()) mergeSettings(record.settings, value);
-        else if (name == "games") readInt(value, record.games);
-        else if (name != "best" && name != "boost" && name != "daily" && name != "settings")
-            record.extra[name] = value; // unknown: carried along; a known object of the wrong type is dropped
-    }
-
-    // Older saves kept the stocks as top-level fields; they stay in the record.
-    if (stored.contains("hammer") && !stored.contains("boost")) {
-        json old = json::object();
-        for (const char *id : {"hammer", "shuffle"})
-            if (stored.contains(id)) old[id] = stored[id];
-        mergeBoost(record.boost, old);
-    }
-    return record;
-}
+SaveRecord parseSave(std::string_view text) { return saveFromJson(parseStoredRecord(text, kSaveFields).value); }
 
 std::string saveText(const SaveRecord &record) {
     json doc = record.extra;
@@ -148,8 +157,7 @@ std::string saveText(const SaveRecord &record) {
 }
 
 SaveRecord loadSave(Storage &storage, std::string key, std::function<void(int)> onPoints) {
-    std::optional<std::string> text = storage.read(key);
-    SaveRecord record = text ? parseSave(*text) : defaultSave();
+    SaveRecord record = saveFromJson(loadStoredRecord(storage, key, kSaveFields).value);
     record.storage = &storage;
     record.key = std::move(key);
     record.onPoints = std::move(onPoints);
@@ -172,11 +180,11 @@ void SaveRecord::write() {
 }
 
 // No write: a start goes out with the next win or change, so retries never touch storage.
-void SaveRecord::levelStarted() { ++games; }
+void SaveRecord::levelStarted() { games = plusOne(games); }
 
 std::vector<std::string_view> SaveRecord::levelWon(int n, int earned, int score) {
     std::vector<std::string_view> earnedBoosters;
-    if (n < 1) return earnedBoosters;
+    if (n < 1 || n > kMaxTop) return earnedBoosters;
     earned = std::clamp(earned, 0, 3);
     if (earned > levelStars(n)) {
         if (stars.size() < static_cast<size_t>(n)) stars.resize(n, '0');
@@ -185,10 +193,11 @@ std::vector<std::string_view> SaveRecord::levelWon(int n, int earned, int score)
     auto [slot, fresh] = best.try_emplace(n, score);
     if (!fresh) slot->second = std::max(slot->second, score);
     if (n == top) {
-        ++top;
+        top = std::min(top + 1, kMaxTop);
         for (const Booster &b : boosters()) {
             if (n % b.every != 0) continue;
-            ++boost[std::string(b.id)];
+            int &stock = boost[std::string(b.id)];
+            stock = plusOne(stock);
             earnedBoosters.push_back(b.id);
         }
     }
@@ -199,7 +208,7 @@ std::vector<std::string_view> SaveRecord::levelWon(int n, int earned, int score)
 
 void SaveRecord::dailyWon(int score, std::string_view today) {
     if (daily.last != today) {
-        daily.streak = !daily.last.empty() && daily.last == dayBefore(today) ? daily.streak + 1 : 1;
+        daily.streak = !daily.last.empty() && daily.last == dayBefore(today) ? plusOne(daily.streak) : 1;
         daily.last = today;
     }
     if (daily.bestDay != today) {

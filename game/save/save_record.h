@@ -12,6 +12,9 @@
 
 namespace glintara {
 
+// The last level the game can open; a stored top level beyond it is read as this.
+constexpr int kMaxTop = 10'000'000;
+
 struct DailyRecord {
     std::string last;    // day key of the last daily win
     int streak = 0;      // consecutive days of daily wins, ending at `last`
@@ -58,11 +61,12 @@ struct SaveRecord {
 // "glintara.save.v1" for the first look, "glintara.<id>.save.v1" for the others.
 std::string saveKey(const GameConfig &config);
 
-// The record with every stored field merged over the defaults.
+// The record with every stored field merged over the defaults; a damaged text gives what can still be read.
 SaveRecord parseSave(std::string_view text);
 std::string saveText(const SaveRecord &record);
 
-// Reads the record of `key`; anything missing or unreadable gives the defaults.
+// Reads the record of `key`; anything missing or unreadable gives the defaults. A text that cannot be used
+// whole is kept under "<key>.bad" first, so the next write never loses it.
 SaveRecord loadSave(Storage &storage, std::string key, std::function<void(int)> onPoints = {});
 
 } // namespace glintara

@@ -1,5 +1,7 @@
 #include "game/save/save_record.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/storage_fake.h"
@@ -99,6 +101,83 @@ TEST(SaveLoad, WrongTypesFallBackFieldByField) {
     EXPECT_TRUE(r.settings.sound);
     EXPECT_EQ(r.best, (std::map<int, int>{{3, 900}}));
     EXPECT_EQ(Fixture(R"({"top":0})").record.top, 1);
+}
+
+// One bad byte in a field nobody reads used to send the whole record back to level 1, and the next win
+// wrote that over the real progress.
+TEST(SaveLoad, ABadByteCostsOnlyItsOwnField) {
+    const std::string damaged = R"({"top":40,"stars":"333","games":120,"note":"\ud800","daily":{"streak":6,"x":"\udc00"}})";
+    Fixture f(damaged);
+    EXPECT_EQ(f.record.top, 40);
+    EXPECT_EQ(f.record.stars, "333");
+    EXPECT_EQ(f.record.games, 120);
+    EXPECT_EQ(f.record.daily.streak, 6);
+    EXPECT_EQ(f.storage.values["glintara.save.v1.bad"], damaged);
+
+    f.record.levelWon(40, 2, 900);
+    EXPECT_EQ(f.stored()["top"], 41);
+    EXPECT_EQ(f.stored()["stars"], std::string(39, '0').replace(0, 3, "333") + "2");
+    EXPECT_EQ(f.storage.values["glintara.save.v1.bad"], damaged) << "the copy outlives the write";
+
+    // A write cut off by a full disk keeps what came before the cut.
+    EXPECT_EQ(Fixture(R"({"top":12,"games":30,"stars":"3)").record.top, 12);
+}
+
+TEST(SaveLoad, DeepUnknownFieldsAreDroppedAndTheRecordStillWorks) {
+    const std::string deep = std::string(6000, '[') + std::string(6000, ']');
+    Fixture f(R"({"top":7,"x":)" + deep + R"(,"settings":{"music":false,"y":)" + deep + R"(},"theme":"dark"})");
+    EXPECT_EQ(f.record.top, 7);
+    EXPECT_FALSE(f.record.settings.music);
+    f.record.levelWon(7, 3, 100);
+    json written = f.stored();
+    EXPECT_EQ(written["top"], 8);
+    EXPECT_EQ(written["theme"], "dark");
+    EXPECT_FALSE(written.contains("x"));
+    EXPECT_FALSE(written["settings"].contains("y"));
+    EXPECT_EQ(written["settings"]["music"], false);
+}
+
+TEST(SaveLoad, NumbersAreClampedToWhatTheGameCanUse) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char *stored;
+        int top, games, streak, hammer, best;
+    } cases[] = {
+        {R"({"top":2000000000})", 10'000'000, 0, 0, 3, 0},
+        {R"({"top":10000000,"games":2147483647})", 10'000'000, kMax, 0, 3, 0},
+        {R"({"top":9999999999999,"games":1099511627776,"daily":{"streak":18446744073709551615}})", 10'000'000, kMax,
+         kMax, 3, 0},
+        {R"({"top":-4,"games":-2,"daily":{"streak":-1,"best":-9},"boost":{"hammer":-3}})", 1, 0, 0, 0, 0},
+        {R"({"boost":{"hammer":99999999999},"daily":{"best":99999999999}})", 1, 0, 0, kMax, kMax},
+    };
+    for (const Case &c : cases) {
+        SaveRecord r = Fixture(c.stored).record;
+        EXPECT_EQ(r.top, c.top) << c.stored;
+        EXPECT_EQ(r.games, c.games) << c.stored;
+        EXPECT_EQ(r.daily.streak, c.streak) << c.stored;
+        EXPECT_EQ(r.boost["hammer"], c.hammer) << c.stored;
+        EXPECT_EQ(r.daily.best, c.best) << c.stored;
+    }
+}
+
+TEST(SaveWins, CountsSaturateInsteadOfOverflowing) {
+    Fixture f(R"({"top":10,"games":2147483647,"boost":{"hammer":2147483647,"shuffle":2147483647},
+                  "daily":{"last":"2025-03-01","streak":2147483647}})");
+    f.record.levelStarted();
+    f.record.levelWon(10, 3, 100);
+    f.record.dailyWon(100, "2025-03-02");
+    constexpr int kMax = std::numeric_limits<int>::max();
+    EXPECT_EQ(f.record.games, kMax);
+    EXPECT_EQ(f.record.boost, (std::map<std::string, int>{{"hammer", kMax}, {"shuffle", kMax}}));
+    EXPECT_EQ(f.record.daily.streak, kMax);
+    EXPECT_EQ(f.record.top, 11);
+
+    // The top level never passes the last level the game can open.
+    Fixture last(R"({"top":10000000})");
+    last.record.levelWon(10'000'000, 1, 100);
+    EXPECT_EQ(last.record.top, 10'000'000);
+    last.record.levelWon(10'000'001, 1, 100);
+    EXPECT_EQ(last.record.stars.size(), 10'000'000u) << "no level past the last one is recorded";
 }
 
 TEST(SaveWrite, CarriesUnknownFieldsAlong) {
