@@ -441,6 +441,11 @@ void onActivate(GtkApplication *, gpointer data) {
     }
     if (!shell->sandboxProblem.empty())
         std::fprintf(stderr, "glintara: the web view runs without its sandbox: %s\n", shell->sandboxProblem.c_str());
+    // A sandboxed web process reaches the accessibility bus through a proxy of the
+    // session bus; with no session bus there is none, and WebKit is told so rather
+    // than have the web process warn that it cannot connect.
+    if (shell->sandboxed && !g_application_get_dbus_connection(G_APPLICATION(shell->app)))
+        g_setenv("WEBKIT_A11Y_BUS_ADDRESS", "", FALSE);
     openWindow(shell);
 }
 

@@ -274,6 +274,38 @@ TEST_F(WindowTest, NavigationAwayFromThePrivateOriginIsRefused) {
     EXPECT_EQ(site.requests(), 0);
 }
 
+// Links the player follows leave through the URL opener and its allow-list;
+// here a stand-in handler for tel: and https: writes down what it was given.
+TEST_F(WindowTest, ClickedOutsideLinksGoToTheDesktopsHandler) {
+    const fs::path opened = home / "opened.txt";
+    fs::create_directories(home / "data" / "applications");
+    fs::create_directories(home / "config");
+    std::ofstream(home / "data" / "applications" / "glintara-test-opener.desktop")
+        << "[Desktop Entry]\nType=Application\nName=opener\nNoDisplay=true\n"
+        << "Exec=sh -c 'echo \"$1\" >> " << opened.string() << "' sh %u\n"
+        << "MimeType=x-scheme-handler/tel;x-scheme-handler/https;\n";
+    std::ofstream(home / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/tel=glintara-test-opener.desktop\n"
+        << "x-scheme-handler/https=glintara-test-opener.desktop\n";
+    const std::string script = R"JS(
+    const a = document.createElement("a");
+    document.body.append(a);
+    const follow = (href) => { a.href = href; a.click(); };
+    follow("tel:+4930123456");
+    follow("https://elsewhere.example/");  // not the build's own: refused
+    follow("ftp://elsewhere.example/");    // not a kind the desktop opens for the game
+    location.href = "tel:999";              // a script, not the player
+    await new Promise((r) => setTimeout(r, 2000));
+    return location.href;
+  )JS";
+    Window w = open(GLINTARA_PROBE_FIXTURE, script);
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.report["result"], std::string(host_names::kEntryUrl));
+    std::ifstream in(opened);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "tel:+4930123456\n");
+}
+
 // Every file under `folder` whose name holds one of `words`.
 std::vector<std::string> filesNamed(const fs::path &folder, const std::vector<std::string> &words) {
     std::vector<std::string> found;
@@ -326,6 +358,16 @@ TEST_F(WindowTest, TheWebProcessRunsInItsOwnSandbox) {
         EXPECT_FALSE(own[kind].get<std::string>().empty()) << kind;
         EXPECT_NE(ns["WebKitWebProces"][kind], own[kind]) << kind;
     }
+}
+
+// Where bubblewrap cannot run, the game still starts, and says why it is unsandboxed.
+TEST_F(WindowTest, WithoutBubblewrapTheWindowOpensUnsandboxed) {
+    Window w = run({"env", "PATH=/nonexistent", GLINTARA_PROBE_FIXTURE}, "return document.title;", 0);
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.report["result"], "fixture");
+    EXPECT_NE(w.err.find("glintara: the web view runs without its sandbox: bubblewrap (bwrap) is not installed"),
+              std::string::npos)
+        << w.err;
 }
 
 // A web process that keeps dying is not restarted forever, and the player is told.
