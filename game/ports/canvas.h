@@ -43,11 +43,15 @@ public:
     virtual void closePath() = 0;
     virtual void moveTo(double x, double y) = 0;
     virtual void lineTo(double x, double y) = 0;
+    virtual void bezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) = 0;
+    virtual void quadraticCurveTo(double cx, double cy, double x, double y) = 0;
     virtual void rect(double x, double y, double w, double h) = 0;
     virtual void roundRect(double x, double y, double w, double h, double radius) = 0;
     virtual void arc(double x, double y, double r, double a0, double a1, bool ccw = false) = 0;
     virtual void ellipse(double x, double y, double rx, double ry, double rotation, double a0, double a1) = 0;
     virtual void fill() = 0;
+    // Fills by the even-odd rule: where the path's parts overlap, a hole.
+    virtual void fillEvenOdd() = 0;
     virtual void stroke() = 0;
     virtual void clip() = 0;
 

@@ -69,6 +69,12 @@ public:
     void closePath() override { rec("closePath"); }
     void moveTo(double x, double y) override { rec("moveTo", {x, y}); }
     void lineTo(double x, double y) override { rec("lineTo", {x, y}); }
+    void bezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) override {
+        rec("bezierCurveTo", {c1x, c1y, c2x, c2y, x, y});
+    }
+    void quadraticCurveTo(double cx, double cy, double x, double y) override {
+        rec("quadraticCurveTo", {cx, cy, x, y});
+    }
     void rect(double x, double y, double w, double h) override { rec("rect", {x, y, w, h}); }
     void roundRect(double x, double y, double w, double h, double r) override { rec("roundRect", {x, y, w, h, r}); }
     void arc(double x, double y, double r, double a0, double a1, bool ccw) override {
@@ -78,6 +84,7 @@ public:
         rec("ellipse", {x, y, rx, ry, rot, a0, a1});
     }
     void fill() override { rec("fill"); }
+    void fillEvenOdd() override { rec("fillEvenOdd"); }
     void stroke() override { rec("stroke"); }
     void clip() override { rec("clip"); }
     void fillRect(double x, double y, double w, double h) override { rec("fillRect", {x, y, w, h}); }

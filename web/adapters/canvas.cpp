@@ -12,7 +12,7 @@ enum Op {
     kStrokeStyle, kLineWidth, kLineJoin, kLineDash, kShadow, kFont, kTextAlign, kTextBaseline,
     kLinear, kRadial, kConic, kStop, kBeginPath, kClosePath, kMoveTo, kLineTo, kRect, kRoundRect,
     kArc, kEllipse, kFill, kStroke, kClip, kFillRect, kClearRect, kFillText, kStrokeText,
-    kDrawImage, kTarget, kNewCanvas, kFree, kString, kLineCap,
+    kDrawImage, kTarget, kNewCanvas, kFree, kString, kLineCap, kBezier, kQuadratic, kFillEvenOdd,
 };
 
 constexpr size_t kStringLimit = 4096; // distinct texts kept between frames
@@ -73,6 +73,9 @@ EM_JS(void, glintara_replay, (const double *buffer, int count), {
         case 39: H[o[i]] = null; C[o[i]] = null; i++; break;
         case 40: S[o[i]] = UTF8ToString(o[i+1], o[i+2]); i += 3; break;
         case 41: x.lineCap = S[o[i++]]; break;
+        case 42: x.bezierCurveTo(o[i], o[i+1], o[i+2], o[i+3], o[i+4], o[i+5]); i += 6; break;
+        case 43: x.quadraticCurveTo(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 44: x.fill('evenodd'); break;
         }
     }
     R.G = [];
@@ -201,6 +204,12 @@ void WebCanvas::beginPath() { rec().op(target_, {kBeginPath}); }
 void WebCanvas::closePath() { rec().op(target_, {kClosePath}); }
 void WebCanvas::moveTo(double x, double y) { rec().op(target_, {kMoveTo, x, y}); }
 void WebCanvas::lineTo(double x, double y) { rec().op(target_, {kLineTo, x, y}); }
+void WebCanvas::bezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    rec().op(target_, {kBezier, c1x, c1y, c2x, c2y, x, y});
+}
+void WebCanvas::quadraticCurveTo(double cx, double cy, double x, double y) {
+    rec().op(target_, {kQuadratic, cx, cy, x, y});
+}
 void WebCanvas::rect(double x, double y, double w, double h) { rec().op(target_, {kRect, x, y, w, h}); }
 void WebCanvas::roundRect(double x, double y, double w, double h, double radius) {
     rec().op(target_, {kRoundRect, x, y, w, h, radius});
@@ -212,6 +221,7 @@ void WebCanvas::ellipse(double x, double y, double rx, double ry, double rotatio
     rec().op(target_, {kEllipse, x, y, rx, ry, rotation, a0, a1});
 }
 void WebCanvas::fill() { rec().op(target_, {kFill}); }
+void WebCanvas::fillEvenOdd() { rec().op(target_, {kFillEvenOdd}); }
 void WebCanvas::stroke() { rec().op(target_, {kStroke}); }
 void WebCanvas::clip() { rec().op(target_, {kClip}); }
 void WebCanvas::fillRect(double x, double y, double w, double h) { rec().op(target_, {kFillRect, x, y, w, h}); }

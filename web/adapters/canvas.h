@@ -71,11 +71,14 @@ public:
     void closePath() override;
     void moveTo(double x, double y) override;
     void lineTo(double x, double y) override;
+    void bezierCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) override;
+    void quadraticCurveTo(double cx, double cy, double x, double y) override;
     void rect(double x, double y, double w, double h) override;
     void roundRect(double x, double y, double w, double h, double radius) override;
     void arc(double x, double y, double r, double a0, double a1, bool ccw) override;
     void ellipse(double x, double y, double rx, double ry, double rotation, double a0, double a1) override;
     void fill() override;
+    void fillEvenOdd() override;
     void stroke() override;
     void clip() override;
     void fillRect(double x, double y, double w, double h) override;
