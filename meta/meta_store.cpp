@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/save/stored_record.h"
 #include "meta/daily_gift.h"
 
 namespace nimbra {
@@ -21,10 +22,7 @@ MetaStore::MetaStore(glintara::Storage &storage, std::string_view game, std::fun
     load();
 }
 
-void MetaStore::load() {
-    std::optional<std::string> text = storage_.read(key);
-    s = text ? parseWallet(*text) : WalletRecord{};
-}
+void MetaStore::load() { s = walletFromJson(glintara::loadStoredRecord(storage_, key, kWalletFields).value); }
 
 void MetaStore::save() { storage_.write(key, walletText(s)); }
 

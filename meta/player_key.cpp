@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/save/stored_record.h"
 #include "meta/key_alphabet.h"
 
 namespace nimbra {
@@ -24,8 +25,10 @@ bool isPlayerKey(std::string_view key) {
 }
 
 std::string getPlayerKey(glintara::Storage &storage, glintara::SecureRandom &random) {
-    if (std::optional<std::string> stored = storage.read(kPlayerKeyName); stored && isPlayerKey(*stored))
-        return *stored;
+    std::optional<std::string> stored = storage.read(kPlayerKeyName);
+    if (stored && isPlayerKey(*stored)) return *stored;
+    // What is there may still be the player's key to their gems, damaged: kept before it is replaced.
+    if (stored) glintara::keepBadCopy(storage, kPlayerKeyName, *stored);
     std::string key = "nk_" + randomKeyText(random, kKeyLength);
     return storage.write(kPlayerKeyName, key) ? key : std::string();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "meta/json_text.h"
+#include "game/save/stored_record.h"
 
 namespace nimbra {
 
@@ -68,6 +68,8 @@ json builtinJson() {
                             "2027-05-15", "2027-05-19", "2028-05-04", "2028-05-08"));
     return {{"v", 1}, {"updated", "2026-11-28"}, {"seasons", std::move(seasons)}};
 }
+
+constexpr std::string_view kSeasonFileFields[] = {"v", "updated", "seasons"};
 
 // A field of the wrong type counts as missing.
 std::string text(const json &object, const char *name) {
@@ -160,16 +162,27 @@ json seasonFileJson(const SeasonFile &file) {
     return out;
 }
 
-SeasonFile chooseSeasonFile(const std::optional<std::string> &stored) {
+namespace {
+
+SeasonFile chooseSeasonValue(const json &value) {
     const SeasonFile &builtin = builtinSeasonFile();
-    if (!stored) return builtin;
-    json value = parseJsonText(*stored);
-    if (value.is_discarded() || !isValidSeasonFile(value)) return builtin;
+    if (!isValidSeasonFile(value)) return builtin;
     // Without `updated` (or with one of the wrong type) a file never counts as new enough.
     auto updated = value.find("updated");
     if (updated == value.end() || !updated->is_string() || updated->get_ref<const std::string &>() < builtin.updated)
         return builtin;
     return seasonFileFromJson(value);
+}
+
+} // namespace
+
+SeasonFile chooseSeasonFile(const std::optional<std::string> &stored) {
+    if (!stored) return builtinSeasonFile();
+    return chooseSeasonValue(glintara::parseStoredRecord(*stored, kSeasonFileFields).value);
+}
+
+SeasonFile loadSeasonFile(glintara::Storage &storage) {
+    return chooseSeasonValue(glintara::loadStoredRecord(storage, kSeasonFileName, kSeasonFileFields).value);
 }
 
 } // namespace nimbra

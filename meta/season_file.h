@@ -7,9 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/ports/storage.h"
 #include "meta/palette.h"
 
 namespace nimbra {
+
+constexpr std::string_view kSeasonFileName = "nimbra.seasons";
 
 // One season of the calendar: a base season or an event.
 struct SeasonEntry {
@@ -38,5 +41,7 @@ nlohmann::json seasonFileJson(const SeasonFile &file);
 // Load step: the stored copy when it is valid and not older than the built-in file,
 // else the built-in file. `stored` is the text under "nimbra.seasons", if any.
 SeasonFile chooseSeasonFile(const std::optional<std::string> &stored);
+// The same step reading "nimbra.seasons"; a damaged stored text is kept under "nimbra.seasons.bad".
+SeasonFile loadSeasonFile(glintara::Storage &storage);
 
 } // namespace nimbra

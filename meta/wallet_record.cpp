@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "meta/json_text.h"
+#include "game/save/stored_record.h"
 
 namespace nimbra {
 namespace {
@@ -111,7 +111,9 @@ WalletRecord walletFromJson(const json &stored) {
     return record;
 }
 
-WalletRecord parseWallet(const std::string &text) { return walletFromJson(parseJsonText(text)); }
+WalletRecord parseWallet(const std::string &text) {
+    return walletFromJson(glintara::parseStoredRecord(text, kWalletFields).value);
+}
 
 json seasonProgressJson(const SeasonProgress &progress) {
     json doc = progress.extra;

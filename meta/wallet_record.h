@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,13 +43,17 @@ struct WalletRecord {
     nlohmann::json extra = nlohmann::json::object();
 };
 
+// The fields a wallet of this build reads; past the stored-record size limit only these are kept.
+inline constexpr std::string_view kWalletFields[] = {"v",     "gems",    "inv",  "eq",     "fx",
+                                                     "daily", "seasons", "pend", "synced", "seq"};
+
 // A count as the record stores it: an integer within kMaxCount; false, out untouched, otherwise.
 bool readCount(const nlohmann::json &value, std::int64_t &out);
 
 // The record a stored value describes: the default record unless it is an object with v 1;
 // a field of the wrong type keeps its default, fields not known here are carried along.
 WalletRecord walletFromJson(const nlohmann::json &stored);
-// The same from stored text; unparsable or absurdly nested text gives the default record.
+// The same from stored text; of a damaged or absurdly nested text, what still parses is used.
 WalletRecord parseWallet(const std::string &text);
 nlohmann::json seasonProgressJson(const SeasonProgress &progress);
 nlohmann::json walletJson(const WalletRecord &record);

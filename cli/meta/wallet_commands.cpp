@@ -44,7 +44,7 @@ public:
     }
     bool write(std::string_view key, std::string_view value) override {
         values[std::string(key)] = std::string(value);
-        lastWritten = std::string(value);
+        if (key == std::string("nimbra.nm.") + kGame) lastWritten = std::string(value); // not the ".bad" copy
         return true;
     }
     std::optional<std::vector<std::string>> keys() override {

@@ -16,9 +16,9 @@ namespace glintara {
 constexpr int kMaxTop = 10'000'000;
 
 struct DailyRecord {
-    std::string last;    // day key of the last daily win
-    int streak = 0;      // consecutive days of daily wins, ending at `last`
-    int best = 0;        // best daily score of `bestDay`
+    std::string last; // day key of the last daily win
+    int streak = 0;   // consecutive days of daily wins, ending at `last`
+    int best = 0;     // best daily score of `bestDay`
     std::string bestDay;
     nlohmann::json extra = nlohmann::json::object(); // stored fields we do not know
 };
@@ -32,13 +32,13 @@ struct Settings {
 // One look's saved progress, stored as JSON under the look's own key.
 struct SaveRecord {
     int v = 1;
-    int top = 1;            // highest unlocked level
-    std::string stars;      // character n - 1: stars earned on level n, "0" to "3"
-    std::map<int, int> best; // level -> best score
+    int top = 1;                      // highest unlocked level
+    std::string stars;                // character n - 1: stars earned on level n, "0" to "3"
+    std::map<int, int> best;          // level -> best score
     std::map<std::string, int> boost; // booster id -> stock
     DailyRecord daily;
     Settings settings;
-    int games = 0;          // level starts
+    int games = 0;                                   // level starts
     nlohmann::json extra = nlohmann::json::object(); // stored fields we do not know, written back
 
     Storage *storage = nullptr;

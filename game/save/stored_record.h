@@ -12,8 +12,8 @@ namespace glintara {
 // A stored record is ours, but a full disk, a crash mid-write, an older build or a hand edit can leave
 // anything under its key. These limits hold before anything recursive touches the text, since the
 // page's stack is small.
-constexpr int kMaxRecordDepth = 32;                    // arrays and objects one inside another, the record included
-constexpr std::size_t kMaxRecordBytes = 1024 * 1024;   // past this only the known fields are read
+constexpr int kMaxRecordDepth = 32;                  // arrays and objects one inside another, the record included
+constexpr std::size_t kMaxRecordBytes = 1024 * 1024; // past this only the known fields are read
 
 // The deepest nesting of arrays and objects in a JSON text, by one pass that keeps no stack
 // (brackets inside strings do not count; a text cut off counts the depth it reached).
@@ -21,7 +21,7 @@ int jsonDepth(std::string_view text);
 
 struct StoredRecord {
     nlohmann::json value = nlohmann::json::object(); // always an object
-    bool whole = true; // false when some of the text could not be used
+    bool whole = true;                               // false when some of the text could not be used
 };
 
 // The object a stored text describes. A text that parses whole within the limits is used as it is.

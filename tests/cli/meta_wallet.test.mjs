@@ -74,6 +74,9 @@ test('wallet reads stored texts field by field and keeps what it does not know',
     assert.deepEqual(fresh.results, [false], other);
     assert.equal(fresh.record.gems, 0, other);
   }
+  // A damaged text still gives what parses; the record shown is the wallet's, not the copy kept of the text.
+  const damaged = wallet('{"v":1,"gems":50,"x":"\\ud800","inv":["a"', [['dailyReady', '2026-05-01']]);
+  assert.deepEqual([damaged.record.gems, damaged.record.inv, damaged.record.x], [50, ['a'], undefined]);
 });
 
 test('wallet refuses amounts past a billion and has no track on 29 February', () => {

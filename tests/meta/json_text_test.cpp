@@ -20,11 +20,15 @@ TEST(JsonText, RefusesMalformedAndTooDeepText) {
         EXPECT_TRUE(parseJsonText(bad).is_discarded()) << bad;
 }
 
-TEST(JsonText, DeeplyNestedStoredSeasonFileKeepsTheBuiltInOne) {
+// A stored copy is a record: the deep field is dropped and the rest of the entry stays.
+TEST(JsonText, DeeplyNestedFieldOfAStoredSeasonFileIsDropped) {
     std::string stored = R"({"v":1,"updated":"2099-01-01","seasons":[{"id":"ab","name":"A",)"
                          R"("palette":{"base":"#123456"},"x":)" +
                          nested(100'000) + "}]}";
-    EXPECT_EQ(chooseSeasonFile(stored).seasons.size(), 9u);
+    SeasonFile file = chooseSeasonFile(stored);
+    ASSERT_EQ(file.seasons.size(), 1u);
+    EXPECT_EQ(file.seasons[0].id, "ab");
+    EXPECT_FALSE(file.seasons[0].fields.contains("x"));
 }
 
 } // namespace

@@ -58,8 +58,9 @@ TEST(MetaStoreLoad, StoredTextsBecomeRecordsFieldByField) {
          {{"eq", {{"board", "b1"}}}, {"inv", {"a", "b"}}}},
         {"counts past the page's exact range", R"({"v":1,"gems":9007199254740993,"pend":-9007199254740993,"seq":1e3})",
          json::object()},
-        {"nested past any record",
-         R"({"v":1,"gems":5,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}", json::object()},
+        {"nested past any record: the known fields stay",
+         R"({"v":1,"gems":5,"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         {{"gems", 5}}},
         {"inventory not a list", R"({"v":1,"inv":"a","eq":[1],"seasons":[]})", json::object()},
         {"negative pend kept",
          R"({"v":1,"gems":7,"pend":-20,"seq":4,"synced":true,"fx":"off"})",
@@ -90,6 +91,24 @@ TEST(MetaStoreLoad, UnknownFieldsSurviveASave) {
     EXPECT_EQ(saved["seasons"]["w"]["bonus"], true);
     EXPECT_EQ(saved["seasons"]["w"]["free"], json({0}));
     EXPECT_EQ(saved["v"], 1);
+}
+
+TEST(MetaStoreLoad, ADamagedWalletKeepsItsGemsAndACopy) {
+    const std::vector<std::string> damaged = {
+        R"({"v":1,"gems":250,"note":"\ud800","inv":["a"]})",
+        "{\"v\":1,\"gems\":250,\"fx\":\"\xc3\",\"inv\":[\"a\"]}",
+        R"({"v":1,"gems":250,"inv":["a"],"seasons":{"w":{"pts":3)",
+    };
+    for (const std::string &text : damaged) {
+        Wallet wallet(text);
+        EXPECT_EQ(wallet->s.gems, 250) << text;
+        EXPECT_EQ(wallet->s.inv, std::vector<std::string>{"a"}) << text;
+        EXPECT_EQ(wallet.storage.values["nimbra.nm.glintara.bad"], text);
+        wallet->spend(50);
+        EXPECT_EQ(wallet.saved()["gems"], 200);
+        EXPECT_EQ(wallet.storage.values["nimbra.nm.glintara.bad"], text) << "the copy outlives the save";
+    }
+    EXPECT_FALSE(Wallet(R"({"v":1,"gems":3})").storage.values.contains("nimbra.nm.glintara.bad"));
 }
 
 TEST(MetaStoreLoad, FailingStorage) {

@@ -57,6 +57,10 @@ TEST(PlayerKey, StoredTextsThatAreNotKeysAreReplaced) {
         EXPECT_EQ(key == c.stored, c.kept) << c.stored;
         EXPECT_TRUE(isPlayerKey(key)) << c.stored;
         EXPECT_EQ(storage.values["nimbra.player"], key) << c.stored;
+        // A key that no longer reads as one may still be the player's: it is kept before the new one replaces it.
+        bool copied = !c.kept && *c.stored;
+        EXPECT_EQ(storage.values.contains("nimbra.player.bad"), copied) << c.stored;
+        if (copied) EXPECT_EQ(storage.values["nimbra.player.bad"], c.stored);
     }
 }
 
@@ -80,6 +84,7 @@ TEST(DeviceId, TwelveCharactersMadeOnce) {
         storage.values["nimbra.device"] = stored;
         bool valid = std::string(stored) == "abcdefghilou";
         EXPECT_EQ(getDeviceId(storage, random) == stored, valid) << stored;
+        if (!valid) EXPECT_EQ(storage.values["nimbra.device.bad"], stored);
     }
 }
 

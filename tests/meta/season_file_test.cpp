@@ -5,6 +5,7 @@
 
 #include "meta/season_calendar.h"
 #include "meta/season_file.h"
+#include "tests/support/storage_fake.h"
 
 namespace nimbra {
 namespace {
@@ -156,6 +157,24 @@ TEST(SeasonFile, StoredCopyIsUsedWhenValidAndNotOlder) {
     EXPECT_FALSE(usesStored(std::nullopt));
     EXPECT_EQ(chooseSeasonFile(std::nullopt).seasons.size(), 9u);
     EXPECT_EQ(chooseSeasonFile("{").seasons.size(), 9u);
+}
+
+TEST(SeasonFile, ADamagedStoredCopyIsKeptAndWhatParsesIsUsed) {
+    glintara::FakeStorage storage;
+    EXPECT_EQ(loadSeasonFile(storage).updated, "2026-11-28"); // nothing stored: the built-in file
+
+    std::string text = validFile().dump();
+    text.insert(text.size() - 1, ",\"note\":\"\\ud800\"");
+    storage.values["nimbra.seasons"] = text;
+    SeasonFile file = loadSeasonFile(storage);
+    EXPECT_EQ(file.updated, "2027-01-01");
+    ASSERT_EQ(file.seasons.size(), 1u);
+    EXPECT_EQ(storage.values["nimbra.seasons.bad"], text);
+
+    // Cut off inside the seasons: nothing valid is left, and the copy is still made.
+    storage.values["nimbra.seasons"] = R"({"v":1,"updated":"2099-01-01","seasons":[{"id":"winter")";
+    EXPECT_EQ(loadSeasonFile(storage).updated, "2026-11-28");
+    EXPECT_EQ(storage.values["nimbra.seasons.bad"], storage.values["nimbra.seasons"]);
 }
 
 } // namespace

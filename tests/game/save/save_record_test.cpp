@@ -93,7 +93,8 @@ TEST(SaveLoad, MigratesTheOldBoosterFields) {
 
 TEST(SaveLoad, WrongTypesFallBackFieldByField) {
     SaveRecord r = Fixture(R"({"top":"7","stars":12,"games":1.5,"boost":{"hammer":"x","shuffle":5},
-        "settings":{"sound":0},"daily":[],"best":{"3":900,"x":5,"4":"lots"}})").record;
+        "settings":{"sound":0},"daily":[],"best":{"3":900,"x":5,"4":"lots"}})")
+                       .record;
     EXPECT_EQ(r.top, 1);
     EXPECT_EQ(r.stars, "");
     EXPECT_EQ(r.games, 0);
@@ -106,7 +107,8 @@ TEST(SaveLoad, WrongTypesFallBackFieldByField) {
 // One bad byte in a field nobody reads used to send the whole record back to level 1, and the next win
 // wrote that over the real progress.
 TEST(SaveLoad, ABadByteCostsOnlyItsOwnField) {
-    const std::string damaged = R"({"top":40,"stars":"333","games":120,"note":"\ud800","daily":{"streak":6,"x":"\udc00"}})";
+    const std::string damaged =
+        R"({"top":40,"stars":"333","games":120,"note":"\ud800","daily":{"streak":6,"x":"\udc00"}})";
     Fixture f(damaged);
     EXPECT_EQ(f.record.top, 40);
     EXPECT_EQ(f.record.stars, "333");

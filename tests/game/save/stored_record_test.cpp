@@ -38,9 +38,9 @@ TEST(JsonDepth, CountsBracketsOutsideStringsWithoutRecursion) {
         {R"({"a":[{}],"b":[]})", 3},
         {R"("[[[{")", 0},
         {R"({"a":"]}[","b":[1]})", 2},
-        {R"(["\\",[]])", 2},     // an escaped backslash does not hide the closing quote
-        {R"(["\"[[",[]])", 2},   // an escaped quote does
-        {"[[[", 3},              // cut off: the depth reached still counts
+        {R"(["\\",[]])", 2},   // an escaped backslash does not hide the closing quote
+        {R"(["\"[[",[]])", 2}, // an escaped quote does
+        {"[[[", 3},            // cut off: the depth reached still counts
         {nested(200'000), 200'000},
     };
     for (const Case &c : cases) EXPECT_EQ(jsonDepth(c.text), c.depth) << c.text.substr(0, 40);
@@ -66,7 +66,9 @@ TEST(StoredRecord, WhatParsesIsKeptMemberByMember) {
          R"({"settings":{"music":false,"x":"\udc00"},"top":2})",
          {{"settings", {{"music", false}}}, {"top", 2}},
          false},
-        {"brackets inside strings", R"({"a":"}{][,","top":3,"b":"\u00e9",)", {{"a", "}{][,"}, {"top", 3}, {"b", "é"}},
+        {"brackets inside strings",
+         R"({"a":"}{][,","top":3,"b":"\u00e9",)",
+         {{"a", "}{][,"}, {"top", 3}, {"b", "é"}},
          false},
         {"later duplicate wins", R"({"top":1,"top":9,"x":})", {{"top", 9}}, false},
         {"not an object", "[1,2]", json::object(), false},
@@ -92,12 +94,13 @@ TEST(StoredRecord, DeepOrHugeUnknownFieldsAreDroppedAndKnownOnesStay) {
         {"6,000 objects deep inside a known object",
          R"({"settings":{"music":false,"x":)" + nestedObjects(6000) + "},\"top\":7}",
          {{"settings", {{"music", false}}}, {"top", 7}}},
-        {"one level past the limit",
-         R"({"top":7,"x":)" + nested(kMaxRecordDepth) + "}", {{"top", 7}}},
+        {"one level past the limit", R"({"top":7,"x":)" + nested(kMaxRecordDepth) + "}", {{"top", 7}}},
         {"over 1 MB: unknown fields go whatever their size",
-         R"({"top":9,"pad":")" + pad + R"(","small":1,"stars":"3"})", {{"top", 9}, {"stars", "3"}}},
+         R"({"top":9,"pad":")" + pad + R"(","small":1,"stars":"3"})",
+         {{"top", 9}, {"stars", "3"}}},
         {"over 1 MB in a known field: it stays",
-         R"({"top":9,"stars":")" + pad + R"(","small":1})", {{"top", 9}, {"stars", pad}}},
+         R"({"top":9,"stars":")" + pad + R"(","small":1})",
+         {{"top", 9}, {"stars", pad}}},
     };
     for (const Case &c : cases) {
         StoredRecord record = parseStoredRecord(c.text, kKnown);
