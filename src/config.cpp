@@ -60,7 +60,8 @@ std::string checkConfig(const HostConfig &c) {
     for (const std::string &origin : c.connectOrigins)
         if (!isHttpsOrigin(origin)) return "a connect origin is not a plain https origin: " + origin;
     for (const std::string &address : c.linkAddresses)
-        if (!isHttpsOrigin(address) && !(!address.empty() && address.back() == '/' && isHttpsOrigin(address.substr(0, address.find('/', 8)))))
+        if (!isHttpsOrigin(address) &&
+            !(!address.empty() && address.back() == '/' && isHttpsOrigin(address.substr(0, address.find('/', 8)))))
             return "a link address is neither an https origin nor a folder below one: " + address;
     if (c.identity.id.empty()) return "the application has no identifier";
     return {};

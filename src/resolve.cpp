@@ -36,18 +36,12 @@ std::string contentType(std::string_view path, std::string_view content) {
         const char *type;
     };
     static const Known kByExtension[] = {
-        {"html", "text/html"},
-        {"htm", "text/html"},
-        {"js", "text/javascript"},
-        {"mjs", "text/javascript"},
-        {"css", "text/css"},
-        {"svg", "image/svg+xml"},
-        {"json", "application/json"},
-        {"webmanifest", "application/manifest+json"},
-        {"woff2", "font/woff2"},
-        {"woff", "font/woff"},
-        {"ttf", "font/ttf"},
-        {"otf", "font/otf"},
+        {"html", "text/html"},        {"htm", "text/html"},
+        {"js", "text/javascript"},    {"mjs", "text/javascript"},
+        {"css", "text/css"},          {"svg", "image/svg+xml"},
+        {"json", "application/json"}, {"webmanifest", "application/manifest+json"},
+        {"woff2", "font/woff2"},      {"woff", "font/woff"},
+        {"ttf", "font/ttf"},          {"otf", "font/otf"},
     };
     std::string ext = lowerExtension(path);
     for (const Known &k : kByExtension)

@@ -21,8 +21,8 @@ struct Probe {
     WebKitWebView *view;
     bool started = false;
     nlohmann::json report;
-    int kills = 0;        // web processes still to kill (GLINTARA_PROBE_KILLS)
-    int activations = 1;  // the one that opened the window, then each later launch
+    int kills = 0;       // web processes still to kill (GLINTARA_PROBE_KILLS)
+    int activations = 1; // the one that opened the window, then each later launch
 };
 
 std::string env(const char *name) {
@@ -156,7 +156,8 @@ void finish(Probe *probe) {
     int windows = 0;
     GList *toplevels = gtk_window_list_toplevels();
     for (GList *t = toplevels; t; t = t->next)
-        if (gtk_window_get_window_type(GTK_WINDOW(t->data)) == GTK_WINDOW_TOPLEVEL && gtk_widget_get_visible(GTK_WIDGET(t->data)))
+        if (gtk_window_get_window_type(GTK_WINDOW(t->data)) == GTK_WINDOW_TOPLEVEL &&
+            gtk_widget_get_visible(GTK_WIDGET(t->data)))
             ++windows;
     g_list_free(toplevels);
     probe->report["windows"] = windows;
@@ -225,8 +226,7 @@ gboolean afterKills(gpointer data) {
     probe->report["afterKills"] = {{"labels", labels}, {"buttons", buttons}};
     if (GtkWidget *button = findButton(GTK_WIDGET(probe->window), env("GLINTARA_PROBE_CLICK")))
         gtk_button_clicked(GTK_BUTTON(button)); // the page loads again and the script runs
-    else
-        finish(probe);
+    else finish(probe);
     return G_SOURCE_REMOVE;
 }
 

@@ -76,7 +76,7 @@ struct Shell {
     const ShellSetup *setup = nullptr;
     GtkApplication *app = nullptr;
     GtkWidget *window = nullptr;
-    GtkStack *stack = nullptr;          // "game" (the view) or "stopped"
+    GtkStack *stack = nullptr; // "game" (the view) or "stopped"
     WebKitWebView *view = nullptr;
     bool sandboxed = false;             // decided at start
     std::string sandboxProblem;         // why not, if not
@@ -148,8 +148,7 @@ void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
 
 // Navigations stay on the private origin; a link the player clicked to the
 // outside goes to the URL opener; nothing opens a new window.
-gboolean onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type,
-                        gpointer data) {
+gboolean onDecidePolicy(WebKitWebView *, WebKitPolicyDecision *decision, WebKitPolicyDecisionType type, gpointer data) {
     auto *shell = static_cast<Shell *>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         // Whatever WebKit would only save to disk is not shown either.
@@ -189,12 +188,9 @@ void onDownloadStarted(WebKitWebContext *, WebKitDownload *download, gpointer) {
 
 const char *terminationText(WebKitWebProcessTerminationReason reason) {
     switch (reason) {
-    case WEBKIT_WEB_PROCESS_CRASHED:
-        return "crashed";
-    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT:
-        return "ran out of memory";
-    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API:
-        return "was ended by the program";
+    case WEBKIT_WEB_PROCESS_CRASHED: return "crashed";
+    case WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT: return "ran out of memory";
+    case WEBKIT_WEB_PROCESS_TERMINATED_BY_API: return "was ended by the program";
     }
     return "ended";
 }
@@ -280,8 +276,8 @@ std::string prepareProfile(const std::string &id) {
 WebKitWebContext *makeContext(const std::string &id) {
     std::string data = profileFolder(g_get_user_data_dir(), id);
     std::string cache = profileFolder(g_get_user_cache_dir(), id);
-    WebKitWebsiteDataManager *manager = webkit_website_data_manager_new(
-        "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebsiteDataManager *manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
+                                                                        "base-cache-directory", cache.c_str(), nullptr);
     WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     return context;
@@ -293,8 +289,9 @@ WebKitWebContext *makeContext(const std::string &id) {
 std::string sandboxProblem() {
     char *bwrap = g_find_program_in_path("bwrap");
     if (!bwrap) return "bubblewrap (bwrap) is not installed";
-    const char *argv[] = {bwrap,          "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--proc",
-                          "/proc",        "--dev",         "/dev",              "true",      nullptr};
+    const char *argv[] = {
+        bwrap,  "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev",
+        "true", nullptr};
     char *err = nullptr;
     int status = 0;
     GError *error = nullptr;

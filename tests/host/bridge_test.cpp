@@ -66,9 +66,7 @@ TEST(Bridge, MalformedMessagesAreRejectedWithoutRunningAnything) {
     EXPECT_FALSE(ran);
 }
 
-std::string nested(int depth) {
-    return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
-}
+std::string nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
 
 // Limits checked on the text before anything is built from it: a hostile page
 // neither exhausts the host's stack nor its memory.

@@ -95,7 +95,7 @@ TEST(OpenUrl, DirectionControlsAndOverlongAddressesAreRefused) {
         {own + "\u200ex", false},
         {own + "\u200fx", false},
         {"mailto:a@b.example?subject=\u2067x", false},
-        {own + "\u2028x", true},  // not a direction control
+        {own + "\u2028x", true},   // not a direction control
         {own + "caf\u00e9", true}, // other text is the browser's to show
         {own + std::string(kMaxOpenUrl - own.size(), 'a'), true},
         {own + std::string(kMaxOpenUrl - own.size() + 1, 'a'), false},

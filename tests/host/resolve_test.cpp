@@ -77,9 +77,9 @@ TEST(ContentType, KnownExtensionsThenSignaturesThenPlainBytes) {
         {"x.mjs", "", "text/javascript"},
         {"picture", png, "image/png"}, // no extension: the bytes decide
         {"x.dat", webp, "image/webp"},
-        {"x.webp", "RIFF\x10\0\0\0AVI "sv, "application/octet-stream"}, // RIFF but not WebP
-        {"x.png", "\x89PN"sv, "application/octet-stream"},              // too short for the signature
-        {"x.v2/readme", "hello", "application/octet-stream"},           // a dot in a folder is no extension
+        {"x.webp", "RIFF\x10\0\0\0AVI "sv, "application/octet-stream"},         // RIFF but not WebP
+        {"x.png", "\x89PN"sv, "application/octet-stream"},                      // too short for the signature
+        {"x.v2/readme", "hello", "application/octet-stream"},                   // a dot in a folder is no extension
         {"notes.bin", "<script>alert(1)</script>", "application/octet-stream"}, // never parsed as a page
         {"x.woff2", "wOF2"sv, "font/woff2"},
         {"x.WOFF", "", "font/woff"},

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -66,10 +67,9 @@ protected:
         Window w{r.status, json(), r.err};
         size_t line = r.out.rfind('\n', r.out.size() > 1 ? r.out.size() - 2 : 0);
         w.report = json::parse(r.out.substr(line == std::string::npos ? 0 : line + 1), nullptr, false);
-        for (size_t at = 0; at < r.out.size(); at = r.out.find('\n', at) + 1) {
-            if (r.out[at] == '{') ++w.lines;
-            if (r.out.find('\n', at) == std::string::npos) break;
-        }
+        std::istringstream out(r.out);
+        for (std::string text; std::getline(out, text);)
+            if (!text.empty() && text[0] == '{') ++w.lines;
         return w;
     }
 };
@@ -110,10 +110,11 @@ private:
             std::string request(buf, size_t(n));
             bool attachment = request.find("invoice") != std::string::npos;
             std::string body = attachment ? "%PDF-1.4 not really" : "<!doctype html><title>elsewhere</title>";
-            std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
-                               (attachment ? "\r\nContent-Type: application/pdf\r\n"
-                                             "Content-Disposition: attachment; filename=\"invoice.pdf\"\r\n\r\n"
-                                           : "\r\nContent-Type: text/html\r\n\r\n");
+            std::string head =
+                "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+                (attachment ? "\r\nContent-Type: application/pdf\r\n"
+                              "Content-Disposition: attachment; filename=\"invoice.pdf\"\r\n\r\n"
+                            : "\r\nContent-Type: text/html\r\n\r\n");
             std::string answer = head + body;
             send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
@@ -161,6 +162,13 @@ TEST_F(WindowTest, ThePageReachesTheHostOnlyThroughTheBridgeUnderItsPolicy) {
     out.unknown = await settle(host.invoke("opener|nothing", {}));
     out.file = await settle(host.invoke("opener|open_url", { url: "file:///etc/passwd" }));
     out.script = await settle(host.invoke("opener|open_url", { url: "javascript:alert(1)" }));
+    // A text that is no message, sent the way the bridge sends its own.
+    out.malformed = await new Promise((answered) => {
+      document.addEventListener("glintara-bridge-answer", (e) => {
+        if (e.detail.startsWith("0 ")) answered(JSON.parse(e.detail.slice(2)));
+      });
+      document.dispatchEvent(new CustomEvent("glintara-bridge-request", { detail: "0 42" }));
+    });
     out.tooLarge = await settle(host.invoke("opener|open_url", { url: "tel:" + "1".repeat(70000) }));
     let deep = 1;
     for (let i = 0; i < 20; ++i) deep = [deep];
@@ -171,7 +179,8 @@ TEST_F(WindowTest, ThePageReachesTheHostOnlyThroughTheBridgeUnderItsPolicy) {
     frame.srcdoc = "<p>inside</p>";
     await new Promise((loaded) => { frame.onload = loaded; document.body.append(frame); });
     out.frameHandler = typeof frame.contentWindow.webkit?.messageHandlers?.glintara;
-    out.frameHost = typeof frame.contentWindow[")JS" + std::string(host_names::kBridgeGlobal) +
+    out.frameHost = typeof frame.contentWindow[")JS" +
+                               std::string(host_names::kBridgeGlobal) +
                                R"JS("];
     try { eval("1"); out.eval = "ran"; } catch (e) { out.eval = "blocked"; }
     try { new Function("return 1")(); out.fn = "ran"; } catch (e) { out.fn = "blocked"; }
@@ -221,6 +230,7 @@ TEST_F(WindowTest, ThePageReachesTheHostOnlyThroughTheBridgeUnderItsPolicy) {
     EXPECT_EQ(r["unknown"], json({{"error", "unknown command: opener|nothing"}}));
     EXPECT_EQ(r["file"], json({{"error", "not allowed to open this address: file:///etc/passwd"}}));
     EXPECT_EQ(r["script"], json({{"error", "not allowed to open this address: javascript:alert(1)"}}));
+    EXPECT_EQ(r["malformed"], json({{"error", "malformed message"}}));
     EXPECT_EQ(r["tooLarge"], json({{"error", "message too large"}}));
     EXPECT_EQ(r["tooDeep"], json({{"error", "arguments nested too deeply"}}));
     EXPECT_EQ(r["handler"], "undefined");
@@ -253,7 +263,8 @@ TEST_F(WindowTest, LocalStorageSurvivesARestart) {
 TEST_F(WindowTest, NavigationAwayFromThePrivateOriginIsRefused) {
     RemoteSite site;
     const std::string script = R"JS(
-    const away = ")JS" + site.url("/evil.html") + R"JS(";
+    const away = ")JS" + site.url("/evil.html") +
+                               R"JS(";
     const out = {};
     out.popup = window.open(away) === null;
     const form = document.createElement("form");
