@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "game/ports/canvas.h"
 
 namespace glintara {
 
@@ -23,6 +26,12 @@ struct MetaHooks {
     std::vector<LookSlot> slots;
     std::function<void(std::string_view slot, const std::optional<LookItem> &item)> apply;
     std::function<void()> onOpen, onClose;
+    // Optional, for hosts with a currency of their own (this game has none): the season track
+    // then pays coins, which leave the meta layer through addCoins.
+    std::function<void(std::int64_t n)> addCoins;
+    std::optional<std::string> coinName;
+    // Optional: paints an item's tile itself (the context already scaled to w by h) and answers true.
+    std::function<bool(std::string_view slot, std::string_view item, Canvas &g, double w, double h)> preview;
 };
 
 // The meta layer as the shell sees it. The game runs without one: the shell

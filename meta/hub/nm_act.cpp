@@ -1,0 +1,35 @@
+#include "meta/hub/nm_act.h"
+
+namespace nimbra {
+
+std::string_view nmActName(NmAct act) {
+    switch (act) {
+    case NmAct::Season: return "season";
+    case NmAct::Shop: return "shop";
+    case NmAct::Daily: return "daily";
+    case NmAct::Close: return "close";
+    case NmAct::Claim: return "claim";
+    case NmAct::ClaimAll: return "claim-all";
+    case NmAct::TakeDaily: return "take-daily";
+    case NmAct::Tab: return "tab";
+    case NmAct::Buy: return "buy";
+    case NmAct::Equip: return "equip";
+    case NmAct::Unequip: return "unequip";
+    case NmAct::Fx: return "fx";
+    case NmAct::MakeKey: return "makekey";
+    case NmAct::CopyKey: return "copykey";
+    case NmAct::UseKey: return "usekey";
+    case NmAct::Share: return "share";
+    case NmAct::Game: return "game";
+    }
+    return "";
+}
+
+std::optional<NmAct> parseNmAct(std::string_view name) {
+    // The switch above is the one table; its last entry bounds the search.
+    for (int i = 0; i <= static_cast<int>(NmAct::Game); ++i)
+        if (nmActName(static_cast<NmAct>(i)) == name) return static_cast<NmAct>(i);
+    return std::nullopt;
+}
+
+} // namespace nimbra
