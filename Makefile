@@ -25,6 +25,7 @@ test: build
 
 bench: build
 	@$(BUILD)/bench/engine_bench
+	@$(BUILD)/bench/meta_bench
 
 run: build
 	@tools/run.sh $(BUILD)
