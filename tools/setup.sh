@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, once: Debian packages from tools/debian-packages.txt
 # and the npm packages of package-lock.json. Safe to run again and again.
+# Run it as yourself: only apt needs root, and it gets it through sudo; as root it works too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,16 +11,30 @@ for p in $wanted; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  [ "$(id -u)" -eq 0 ] || { echo "setup: run as root to install: ${missing[*]}" >&2; exit 1; }
-  export DEBIAN_FRONTEND=noninteractive
-  apt="apt-get -o DPkg::Lock::Timeout=600 -q"
-  $apt install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
-    { $apt update >/dev/null && $apt install -y --no-install-recommends "${missing[@]}" >/dev/null; }
+  root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    # sudo without a password works anywhere; with one only where it can ask.
+    if command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+      root=(sudo)
+    else
+      echo "setup: installing ${missing[*]} needs root: run tools/setup.sh as root, or as a user who may use sudo" >&2
+      exit 1
+    fi
+  fi
+  apt=("${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q)
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
+    { "${apt[@]}" update >/dev/null && "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null; }
 fi
 
 if [ -f package-lock.json ]; then
   stamp=node_modules/.package-lock.json
   if [ ! -f "$stamp" ] || [ package-lock.json -nt "$stamp" ]; then
-    npm ci --no-audit --no-fund --loglevel=error
+    # Packages may not run their own install scripts: nothing the game uses needs one.
+    npm=(npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+    # Under `sudo tools/setup.sh` node_modules/ still belongs to the developer, not to root.
+    if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+      npm=(sudo -u "$SUDO_USER" -H "${npm[@]}")
+    fi
+    "${npm[@]}"
   fi
 fi
