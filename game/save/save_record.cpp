@@ -192,8 +192,9 @@ std::vector<std::string_view> SaveRecord::levelWon(int n, int earned, int score)
     }
     auto [slot, fresh] = best.try_emplace(n, score);
     if (!fresh) slot->second = std::max(slot->second, score);
-    if (n == top) {
-        top = std::min(top + 1, kMaxTop);
+    // The last level opens nothing further, so replaying it never pays out boosters again and again.
+    if (n == top && top < kMaxTop) {
+        ++top;
         for (const Booster &b : boosters()) {
             if (n % b.every != 0) continue;
             int &stock = boost[std::string(b.id)];

@@ -176,7 +176,7 @@ TEST(SaveWins, CountsSaturateInsteadOfOverflowing) {
 
     // The top level never passes the last level the game can open.
     Fixture last(R"({"top":10000000})");
-    last.record.levelWon(10'000'000, 1, 100);
+    EXPECT_TRUE(last.record.levelWon(10'000'000, 1, 100).empty()) << "nothing opens, so no boosters";
     EXPECT_EQ(last.record.top, 10'000'000);
     last.record.levelWon(10'000'001, 1, 100);
     EXPECT_EQ(last.record.stars.size(), 10'000'000u) << "no level past the last one is recorded";
