@@ -1,0 +1,120 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "meta/catalogue.h"
+#include "meta/day_key.h"
+#include "meta/hub/meta_hub.h"
+#include "tests/support/clipboard_fake.h"
+#include "tests/support/clock_fake.h"
+#include "tests/support/elements_fake.h"
+#include "tests/support/opener_fake.h"
+#include "tests/support/page_events_fake.h"
+#include "tests/support/page_fake.h"
+#include "tests/support/paint_marks_fake.h"
+#include "tests/support/share_sheet_fake.h"
+#include "tests/support/storage_fake.h"
+
+namespace nimbra::testing {
+
+inline Instant noon(const char *day) { return *localNoon(day); }
+
+// Bytes 0, 1, 2, ... so keys are predictable.
+class CountingSecureRandom : public glintara::SecureRandom {
+public:
+    std::uint8_t next = 0;
+    void fill(std::span<std::uint8_t> bytes) override {
+        for (auto &b : bytes) b = next++;
+    }
+};
+
+// A game service that answers as told; it records what it was asked.
+class FakeService : public MetaService {
+public:
+    std::vector<SyncOptions> syncs;
+    SyncResult syncAnswer = SyncResult::Offline;
+    std::optional<std::string> seasonsBody;
+    bool showNotice = false;
+    std::string updateResult = "current";
+    int updateChecks = 0, downloads = 0;
+
+    void sync(const SyncOptions &o, std::function<void(SyncResult)> done) override {
+        syncs.push_back(o);
+        done(syncAnswer);
+    }
+    void downloadSeasons(std::function<void(const std::string &)> got) override {
+        ++downloads;
+        if (seasonsBody) got(*seasonsBody);
+    }
+    void checkForUpdate(const UpdateUi &ui, std::function<void(const std::string &)> done) override {
+        ++updateChecks;
+        if (showNotice) ui.notice("Updating glintara to version 0.4.0…");
+        done(updateResult);
+    }
+};
+
+// The hub on fakes, as this game starts it, on a day of the test's choosing.
+struct Hub {
+    glintara::FakePage page;
+    glintara::FakeElements elements;
+    glintara::FakePageEvents events;
+    glintara::FakePaintMarks marks;
+    glintara::FakeClock clock;
+    glintara::FakeStorage storage;
+    CountingSecureRandom secure;
+    glintara::FakeClipboard clipboard;
+    glintara::FakeShareSheet sheet;
+    glintara::FakeOpener opener;
+    FakeService service;
+    Instant today;
+    std::vector<std::string> applied; // "slot=deep/accent" or "slot=none"
+    int closes = 0, opens = 0;
+    std::optional<MetaHub> hub;
+
+    explicit Hub(const char *day = "2026-12-15") : today(noon(day)) {}
+
+    MetaHub &start(HubSettings settings = {}) {
+        hub.emplace(HubPorts{page, elements, events, marks, clock, storage, secure, clipboard, sheet, opener,
+                             [this] { return today; }, nullptr, &service},
+                    std::move(settings));
+        glintara::MetaHooks h;
+        h.game = "glintara";
+        h.title = "glintara";
+        h.version = "0.3.3";
+        h.slots = gameSlots();
+        h.apply = [this](std::string_view slot, const std::optional<glintara::LookItem> &item) {
+            applied.push_back(std::string(slot) + "=" + (item ? item->deep + "/" + item->accent : "none"));
+        };
+        h.onOpen = [this] { ++opens; };
+        h.onClose = [this] { ++closes; };
+        hub->init(std::move(h));
+        return *hub;
+    }
+    MetaHub *operator->() { return &*hub; }
+
+    const WalletRecord &wallet() const { return hub->store()->s; }
+    std::string layer() const { return page.markup.count("nm") ? page.markup.at("nm") : ""; }
+    bool layerHas(std::string_view text) const { return layer().find(text) != std::string::npos; }
+    // The toasts on screen, oldest first, as their texts.
+    std::vector<std::string> toasts() const {
+        std::vector<std::string> out;
+        for (const auto &added : elements.appended) {
+            if (added.parent != "nm-toasts") continue;
+            std::size_t idStart = added.markup.find("id=\"") + 4;
+            std::string id = added.markup.substr(idStart, added.markup.find('"', idStart) - idStart);
+            if (std::find(page.removed.begin(), page.removed.end(), id) != page.removed.end()) continue;
+            std::size_t textStart = added.markup.find('>') + 1;
+            out.push_back(added.markup.substr(textStart, added.markup.rfind("</div>") - textStart));
+        }
+        return out;
+    }
+    std::string lastToast() const {
+        auto all = toasts();
+        return all.empty() ? "" : all.back();
+    }
+};
+
+} // namespace nimbra::testing
