@@ -91,6 +91,7 @@ TEST(StoredRecord, DeepOrHugeUnknownFieldsAreDroppedAndKnownOnesStay) {
     };
     const std::vector<Case> cases = {
         {"6,000 arrays deep", R"({"top":7,"x":)" + nested(6000) + R"(,"stars":"3"})", {{"top", 7}, {"stars", "3"}}},
+        {"a million arrays deep", R"({"top":7,"x":)" + nested(1'000'000) + "}", {{"top", 7}}},
         {"6,000 objects deep inside a known object",
          R"({"settings":{"music":false,"x":)" + nestedObjects(6000) + "},\"top\":7}",
          {{"settings", {{"music", false}}}, {"top", 7}}},
