@@ -192,10 +192,8 @@ void MetaHub::copyKey() {
         return;
     }
     p_.clipboard.writeText(shown, [this](bool ok) {
-        if (ok)
-            toast("Key copied. Keep it somewhere safe.");
-        else
-            selectKey();
+        if (ok) toast("Key copied. Keep it somewhere safe.");
+        else selectKey();
     });
 }
 

@@ -29,9 +29,9 @@ struct HubPorts {
     glintara::Clipboard &clipboard;
     glintara::ShareSheet &shareSheet;
     glintara::Opener &opener;
-    std::function<Instant()> now;        // the wall clock
-    OverlayPorts *overlay = nullptr;     // the effects overlay's; none: no overlay is made
-    MetaService *service = nullptr;      // none: nothing is sent
+    std::function<Instant()> now;    // the wall clock
+    OverlayPorts *overlay = nullptr; // the effects overlay's; none: no overlay is made
+    MetaService *service = nullptr;  // none: nothing is sent
 };
 
 } // namespace nimbra

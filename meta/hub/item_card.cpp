@@ -20,7 +20,8 @@ bool wearsItem(const WalletRecord &wallet, const CatalogueItem &item) {
     return worn != wallet.eq.end() && worn->second == item.id;
 }
 
-std::string itemCardHtml(const CatalogueItem &item, const WalletRecord &wallet, const std::optional<std::string> &running) {
+std::string itemCardHtml(const CatalogueItem &item, const WalletRecord &wallet,
+                         const std::optional<std::string> &running) {
     bool owned = ownsItem(wallet, item.id);
     bool worn = owned && wearsItem(wallet, item);
     std::string name = escapeHtml(item.name);

@@ -23,7 +23,8 @@ std::string keyTabHtml(const std::optional<std::string> &shownKey) {
            "autocapitalize=\"characters\" spellcheck=\"false\" maxlength=\"40\" "
            "placeholder=\"NIM-XXXXX-XXXXX-XXXXX-XXXXX\" aria-label=\"Key from another device\">" +
            nmButton("nm-mini", NmAct::UseKey, "Use my key") + "</div>";
-    out += subText("Your things from that key are added to this device. Gems and looks you already have here are kept.");
+    out +=
+        subText("Your things from that key are added to this device. Gems and looks you already have here are kept.");
     return out;
 }
 

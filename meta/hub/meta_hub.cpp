@@ -30,7 +30,7 @@ void MetaHub::init(glintara::MetaHooks hooks) {
     // The panel layer; the page keeps Tab inside it while it is open (data-nm-trap).
     p_.elements.append("", "<div id=\"nm\" class=\"nm-hidden\" data-nm-trap></div>");
 
-    file_ = chooseSeasonFile(p_.storage.read(kSeasonsName));
+    file_ = loadSeasonFile(p_.storage); // a damaged stored copy is kept under "nimbra.seasons.bad"
     std::string query = p_.page.query();
     debug_ = isDebugMode(query, p_.storage.keys());
     if (debug_)

@@ -20,10 +20,8 @@ void Outbound::share(std::string_view text, std::string_view game, std::string_v
         }
         messagingLink(full);
     };
-    if (clipboard_.available())
-        clipboard_.writeText(full, afterCopy);
-    else
-        afterCopy(false);
+    if (clipboard_.available()) clipboard_.writeText(full, afterCopy);
+    else afterCopy(false);
 }
 
 void Outbound::messagingLink(const std::string &full) {
@@ -33,10 +31,8 @@ void Outbound::messagingLink(const std::string &full) {
 
 void Outbound::openGame(std::string_view id) {
     std::string page = gamePage(settings_, id);
-    if (settings_.platform == "web")
-        opener_.navigate(page);
-    else
-        open_(page);
+    if (settings_.platform == "web") opener_.navigate(page);
+    else open_(page);
 }
 
 void Outbound::open_(std::string_view address) {

@@ -23,8 +23,7 @@ const CatalogueItem *findItem(const std::vector<CatalogueItem> &items, std::stri
 
 std::string rewardHtml(const Reward &reward, const std::vector<CatalogueItem> &items) {
     switch (reward.kind) {
-    case Reward::Kind::Gems:
-        return wrap("nm-rw", gemIcon(), std::to_string(reward.amount)); // as is, no grouping
+    case Reward::Kind::Gems: return wrap("nm-rw", gemIcon(), std::to_string(reward.amount)); // as is, no grouping
     case Reward::Kind::Coins: return wrap("nm-rw", coinIcon(), groupNumber(reward.amount));
     case Reward::Kind::Item:
         if (const CatalogueItem *item = findItem(items, reward.item))

@@ -61,7 +61,8 @@ std::string effectsTab(const WalletRecord &wallet, const std::vector<CatalogueIt
                        const std::optional<std::string> &running) {
     auto choice = [&](std::string_view arg, std::string_view label) {
         bool on = wallet.fx == arg;
-        return nmButton(on ? "on" : "", NmAct::Fx, label, arg, std::string("aria-pressed=\"") + (on ? "true" : "false") + "\"");
+        return nmButton(on ? "on" : "", NmAct::Fx, label, arg,
+                        std::string("aria-pressed=\"") + (on ? "true" : "false") + "\"");
     };
     std::string out = "<div class=\"nm-seg\" role=\"group\" aria-label=\"Effects\">" + choice("auto", "This season") +
                       choice("off", "Off") + "</div>";

@@ -9,14 +9,10 @@ namespace nimbra {
 
 const std::vector<Sibling> &siblingGames() {
     static const std::vector<Sibling> kGames = {
-        {"lumora", "Light up the lantern maze", "#f3a63b"},
-        {"glintara", "Match the gems of Vuzur Ozidu", "#2ea9d5"},
-        {"pebblet", "Stack stones, keep balance", "#8fb36a"},
-        {"skyvane", "Glide between floating isles", "#6a8cff"},
-        {"tidewink", "Sort the reef by colour", "#1fb7a6"},
-        {"mossmere", "Grow a garden word by word", "#5f9e4a"},
-        {"embervale", "Keep the forge fire going", "#e0582e"},
-        {"quillory", "Draw the path, free the bird", "#c06bd6"},
+        {"lumora", "Light up the lantern maze", "#f3a63b"},    {"glintara", "Match the gems of Vuzur Ozidu", "#2ea9d5"},
+        {"pebblet", "Stack stones, keep balance", "#8fb36a"},  {"skyvane", "Glide between floating isles", "#6a8cff"},
+        {"tidewink", "Sort the reef by colour", "#1fb7a6"},    {"mossmere", "Grow a garden word by word", "#5f9e4a"},
+        {"embervale", "Keep the forge fire going", "#e0582e"}, {"quillory", "Draw the path, free the bird", "#c06bd6"},
     };
     return kGames;
 }
@@ -38,7 +34,8 @@ std::vector<Sibling> siblingsFor(std::int64_t date, std::string_view self, const
 }
 
 std::string siblingBlockHtml(const std::vector<Sibling> &shown) {
-    std::string out = "<div class=\"nm-more\"><small class=\"nm-more-t\">More nimbra games</small><div class=\"nm-more-l\">";
+    std::string out =
+        "<div class=\"nm-more\"><small class=\"nm-more-t\">More nimbra games</small><div class=\"nm-more-l\">";
     for (const Sibling &s : shown)
         out += nmButton("nm-more-g", NmAct::Game,
                         "<i class=\"nm-sq\" aria-hidden=\"true\"></i><span><b>" + glintara::escapeHtml(s.id) +

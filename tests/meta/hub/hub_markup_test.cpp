@@ -46,7 +46,8 @@ TEST(HubText, NumbersUseEnglishGroupingAndDaysTheirPlural) {
     EXPECT_EQ(fractionText(0.5), "0.5");
     EXPECT_EQ(fractionText(1), "1");
     EXPECT_EQ(fractionText(1.0 / 3), "0.3333");
-    EXPECT_EQ(encodeUriComponent("Level 12: 4,560? https://x/y/ ü"), "Level%2012%3A%204%2C560%3F%20https%3A%2F%2Fx%2Fy%2F%20%C3%BC");
+    EXPECT_EQ(encodeUriComponent("Level 12: 4,560? https://x/y/ ü"),
+              "Level%2012%3A%204%2C560%3F%20https%3A%2F%2Fx%2Fy%2F%20%C3%BC");
 }
 
 TEST(HubActs, EveryNameParsesBackAndNothingElseDoes) {
@@ -85,8 +86,10 @@ TEST(HubMarkup, TextsFromDataAreEscapedEverywhere) {
 }
 
 TEST(HubMarkup, RewardsShowGemsAsIsCoinsGroupedAndItemsWithTheirTile) {
-    EXPECT_EQ(rewardHtml(Reward::gems(1000), {}), "<span class=\"nm-rw\"><i class=\"nm-gem\" aria-hidden=\"true\"></i>1000</span>");
-    EXPECT_EQ(rewardHtml(Reward::coins(1000), {}), "<span class=\"nm-rw\"><i class=\"nm-coin\" aria-hidden=\"true\"></i>1,000</span>");
+    EXPECT_EQ(rewardHtml(Reward::gems(1000), {}),
+              "<span class=\"nm-rw\"><i class=\"nm-gem\" aria-hidden=\"true\"></i>1000</span>");
+    EXPECT_EQ(rewardHtml(Reward::coins(1000), {}),
+              "<span class=\"nm-rw\"><i class=\"nm-coin\" aria-hidden=\"true\"></i>1,000</span>");
     std::string item = rewardHtml(Reward::itemOf("winter-board-deluxe"), catalogue());
     EXPECT_TRUE(has(item, "class=\"nm-rw nm-rw-item\""));
     EXPECT_TRUE(has(item, "width=\"56\" height=\"56\" data-nm-paint=\"item:winter-board-deluxe\""));
@@ -120,7 +123,8 @@ TEST(HubMarkup, MenuBarShowsTheSeasonItsBadgeAndTheReadyGift) {
 // The classes of the seven day cells, "" for a plain cell.
 std::vector<std::string> dayClasses(const std::string &panel) {
     std::vector<std::string> out;
-    for (std::size_t at = panel.find("class=\"nm-day"); at != std::string::npos; at = panel.find("class=\"nm-day", at + 1)) {
+    for (std::size_t at = panel.find("class=\"nm-day"); at != std::string::npos;
+         at = panel.find("class=\"nm-day", at + 1)) {
         if (panel.compare(at, 14, "class=\"nm-days") == 0) continue;
         std::size_t start = at + 13, end = panel.find('"', start);
         out.push_back(panel.substr(start, end - start) == "" ? "" : panel.substr(start + 1, end - start - 1));
@@ -134,11 +138,11 @@ TEST(HubMarkup, DailyCellsFollowTheCycle) {
         bool ready;
         std::vector<std::string> cells;
     } cases[] = {
-        {0, true, {"now", "", "", "", "", "", ""}},                             // a new player
-        {3, true, {"done", "done", "done", "now", "", "", ""}},                 // day 4 waiting
-        {3, false, {"done", "done", "done", "", "", "", ""}},                   // day 3 claimed today
-        {0, false, {"done", "done", "done", "done", "done", "done", "done"}},   // day 7 claimed today
-        {-13, true, {"done", "now", "", "", "", "", ""}},                       // a stored step out of range
+        {0, true, {"now", "", "", "", "", "", ""}},                           // a new player
+        {3, true, {"done", "done", "done", "now", "", "", ""}},               // day 4 waiting
+        {3, false, {"done", "done", "done", "", "", "", ""}},                 // day 3 claimed today
+        {0, false, {"done", "done", "done", "done", "done", "done", "done"}}, // day 7 claimed today
+        {-13, true, {"done", "now", "", "", "", "", ""}},                     // a stored step out of range
     };
     for (const auto &c : cases) {
         std::string panel = dailyPanelHtml(0, c.ready, c.step);
@@ -240,15 +244,18 @@ TEST(HubShareText, CardTextsAsTheyAreShared) {
          "Out of moves in glintara. Can you beat me?"},
         {"Level 12 complete!", "4,560", "Level 12 complete! 4,560 Next level Play again",
          "Level 12 complete in glintara: 4,560. Can you beat me?"},
-        {" Level 3 complete. ", " 900 ", "Level 3 complete. 900", "Level 3 complete in glintara: 900. Can you beat me?"},
+        {" Level 3 complete. ", " 900 ", "Level 3 complete. 900",
+         "Level 3 complete in glintara: 900. Can you beat me?"},
         {"Daily level done!", "7,200", "Daily level done! 7,200 Back to map",
          "I finished today's glintara daily challenge with 7,200. Can you beat me?"},
-        {"Out of moves", std::nullopt, "Out of moves ... the DAILY level", "I finished today's glintara daily challenge. Can you beat me?"},
+        {"Out of moves", std::nullopt, "Out of moves ... the DAILY level",
+         "I finished today's glintara daily challenge. Can you beat me?"},
     };
     for (const auto &c : cases) EXPECT_EQ(cardShareText(c.heading, c.score, c.text, "glintara"), c.share) << c.heading;
 
     std::string button = shareButtonHtml("Out of moves in glintara. Can you beat me?");
-    EXPECT_TRUE(has(button, "class=\"nm-share\" data-nm=\"share\" data-arg=\"Out of moves in glintara. Can you beat me?\""));
+    EXPECT_TRUE(
+        has(button, "class=\"nm-share\" data-nm=\"share\" data-arg=\"Out of moves in glintara. Can you beat me?\""));
     EXPECT_TRUE(has(button, "nm-send"));
     EXPECT_TRUE(has(button, "Challenge a friend"));
 }

@@ -10,6 +10,8 @@
 #include "meta/hub/notice.h"
 #include "meta/player_key.h"
 #include "tests/meta/hub/hub_fixture.h"
+#include "tests/support/canvas_fake.h"
+#include "tests/support/overlay_surface_fake.h"
 
 namespace nimbra {
 namespace {
@@ -17,12 +19,15 @@ namespace {
 using testing::Hub;
 using testing::noon;
 
-bool owns(const WalletRecord &w, const std::string &id) { return std::find(w.inv.begin(), w.inv.end(), id) != w.inv.end(); }
+bool owns(const WalletRecord &w, const std::string &id) {
+    return std::find(w.inv.begin(), w.inv.end(), id) != w.inv.end();
+}
 
 TEST(HubStart, GivesSupporterItemsMakesTheLayerAndTintsThePage) {
     Hub t("2026-12-15");
     t.start();
-    for (const char *id : {"supporter-board", "supporter-sparkle", "fx-supporter"}) EXPECT_TRUE(owns(t.wallet(), id)) << id;
+    for (const char *id : {"supporter-board", "supporter-sparkle", "fx-supporter"})
+        EXPECT_TRUE(owns(t.wallet(), id)) << id;
     EXPECT_TRUE(t.storage.values["nimbra.nm.glintara"].find("fx-supporter") != std::string::npos); // saved
     ASSERT_FALSE(t.elements.appended.empty());
     EXPECT_EQ(t.elements.appended.front().markup, "<div id=\"nm\" class=\"nm-hidden\" data-nm-trap></div>");
@@ -198,7 +203,8 @@ TEST(HubClicks, SeasonPointsClaimsAndClaimAll) {
     EXPECT_EQ(t.wallet().gems, 20);
 
     t->points(60); // 70: tiers 2, 3 and 4 with their gold column
-    EXPECT_TRUE(t.layerHas("Claim all rewards") || (t.events.click("season"), t.layerHas("Claim all rewards")));
+    t.events.click("season");
+    EXPECT_TRUE(t.layerHas("Claim all rewards"));
     t.events.click("claim-all");
     EXPECT_EQ(t.lastToast(), "All rewards claimed!");
     EXPECT_EQ(t.wallet().gems, 20 + 20 + 30 + 80);
@@ -241,7 +247,8 @@ TEST(HubClicks, EquipUnequipAndTheEffectSwitch) {
     t.events.click("tab", "fx");
     EXPECT_EQ(t->shopTab(), ShopTab::Fx);
     EXPECT_TRUE(t.layerHas("class=\"on\" data-nm=\"fx\" data-arg=\"off\""));
-    EXPECT_TRUE(t.layerHas("class=\"nm-item own\"><canvas width=\"96\" height=\"96\" data-nm-paint=\"item:fx-supporter\""));
+    EXPECT_TRUE(
+        t.layerHas("class=\"nm-item own\"><canvas width=\"96\" height=\"96\" data-nm-paint=\"item:fx-supporter\""));
 
     t.events.click("fx", "auto"); // "This season" brings the running season's effect back
     EXPECT_EQ(t.wallet().fx, "auto");
@@ -395,11 +402,14 @@ TEST(HubPaint, CanvasesBarsAndResultCards) {
     Hub t("2026-12-15");
     t.start();
     t.marks.ratio = 3; // capped at 2
-    t.marks.waitingCanvases = {{1, "motif:winter", 44, 44}, {2, "item:aurora-board", 96, 96}, {3, "item:gone", 56, 56},
+    t.marks.waitingCanvases = {{1, "motif:winter", 44, 44},
+                               {2, "item:aurora-board", 96, 96},
+                               {3, "item:gone", 56, 56},
                                {4, "motif:nowhere", 88, 88}};
     t.marks.waitingFills = {{5, "0.0758"}, {6, "7"}, {7, "junk"}};
-    t.marks.waitingCards = {{8, "Out of moves", std::nullopt, "Out of moves So close! Try again Back to map", false, false},
-                            {9, "Level 12 complete!", "4,560", "Level 12 complete! 4,560", true, false}};
+    t.marks.waitingCards = {
+        {8, "Out of moves", std::nullopt, "Out of moves So close! Try again Back to map", false, false},
+        {9, "Level 12 complete!", "4,560", "Level 12 complete! 4,560", true, false}};
     t.events.bodyChanged();
     for (int canvas : {1, 2, 3, 4}) {
         ASSERT_EQ(t.marks.drawn.count(canvas), 1u) << canvas;
@@ -429,10 +439,8 @@ TEST(HubShare, ClipboardThenShareSheetOrTheMessagingLink) {
         glintara::ShareResult result;
         bool link;
     } cases[] = {
-        {"web", true, glintara::ShareResult::Shared, false},
-        {"web", true, glintara::ShareResult::Cancelled, false},
-        {"web", true, glintara::ShareResult::Failed, true},
-        {"web", false, glintara::ShareResult::Shared, true},
+        {"web", true, glintara::ShareResult::Shared, false},    {"web", true, glintara::ShareResult::Cancelled, false},
+        {"web", true, glintara::ShareResult::Failed, true},     {"web", false, glintara::ShareResult::Shared, true},
         {"windows", true, glintara::ShareResult::Shared, true},
     };
     for (const auto &c : cases) {
@@ -446,7 +454,8 @@ TEST(HubShare, ClipboardThenShareSheetOrTheMessagingLink) {
         EXPECT_EQ(t.clipboard.written, (std::vector<std::string>{full})) << c.platform;
         std::vector<std::string> opened = std::string(c.platform) == "web" ? t.opener.windows : t.opener.hostOpened;
         if (c.link) {
-            EXPECT_EQ(opened, (std::vector<std::string>{"https://wa.me/?text=Hi%20%26%20bye%20https%3A%2F%2Fnimbra.example%2Fglintara%2F"}));
+            EXPECT_EQ(opened, (std::vector<std::string>{
+                                  "https://wa.me/?text=Hi%20%26%20bye%20https%3A%2F%2Fnimbra.example%2Fglintara%2F"}));
             EXPECT_EQ(t.lastToast(), "Link copied too, so you can paste it anywhere.");
         } else {
             EXPECT_TRUE(opened.empty());
@@ -478,6 +487,45 @@ TEST(HubShare, AddressesLeaveThroughTheRightDoor) {
     web.sheet.has = false;
     web.events.click("share", "x");
     EXPECT_EQ(web.opener.navigated.back(), "https://wa.me/?text=x%20https%3A%2F%2Fnimbra.example%2Fglintara%2F");
+}
+
+TEST(HubStart, MakesTheOverlayAndRunsTheChosenEffect) {
+    Hub t("2027-10-25");
+    glintara::fakes::FakeOverlaySurface surface;
+    glintara::fakes::FakeOffscreens offscreens;
+    glintara::fakes::FakeRandom random;
+    OverlayPorts overlay{surface, offscreens, random, t.clock};
+    t.hub.emplace(HubPorts{t.page, t.elements, t.events, t.marks, t.clock, t.storage, t.secure, t.clipboard, t.sheet,
+                           t.opener, [&t] { return t.today; }, &overlay, &t.service});
+    glintara::MetaHooks h;
+    h.game = h.title = "glintara";
+    h.slots = gameSlots();
+    t->init(h);
+    EXPECT_FALSE(surface.off);
+    EXPECT_EQ(offscreens.made.size(), 4u); // Halloween's bats: two motifs in two colours
+    t->onClick({"fx", "off", false});
+    EXPECT_TRUE(surface.off);
+}
+
+TEST(HubSync, RunsAfterStartAndWhenTheDirtyPageHides) {
+    Hub off;
+    off.start();
+    off.clock.advance(5000);
+    off.events.hide();
+    EXPECT_TRUE(off.service.syncs.empty()); // the key is off: nothing is sent
+
+    Hub on;
+    on.storage.values["nimbra.keyon"] = "1";
+    on.service.syncAnswer = SyncResult::Ok;
+    on.start();
+    on.clock.advance(1199);
+    EXPECT_TRUE(on.service.syncs.empty());
+    on.clock.advance(1);
+    ASSERT_EQ(on.service.syncs.size(), 1u);
+    EXPECT_FALSE(on.service.syncs[0].keepalive);
+    on.events.hide(); // never synced: dirty
+    ASSERT_EQ(on.service.syncs.size(), 2u);
+    EXPECT_TRUE(on.service.syncs[1].keepalive);
 }
 
 TEST(HubBeforeInit, SaysNothingAndDoesNothing) {
