@@ -487,6 +487,9 @@ TEST(HubShare, AddressesLeaveThroughTheRightDoor) {
     web.sheet.has = false;
     web.events.click("share", "x");
     EXPECT_EQ(web.opener.navigated.back(), "https://wa.me/?text=x%20https%3A%2F%2Fnimbra.example%2Fglintara%2F");
+    // What the desktop host's open-URL allow-list has to accept, and nothing more.
+    EXPECT_EQ(openablePrefixes(HubSettings{}),
+              (std::vector<std::string>{"https://nimbra.example/", "https://wa.me/?text="}));
 }
 
 TEST(HubStart, MakesTheOverlayAndRunsTheChosenEffect) {
