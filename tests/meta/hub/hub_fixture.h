@@ -7,6 +7,7 @@
 
 #include "meta/catalogue.h"
 #include "meta/day_key.h"
+#include "generated/version.h"
 #include "meta/hub/meta_hub.h"
 #include "tests/support/clipboard_fake.h"
 #include "tests/support/clock_fake.h"
@@ -83,7 +84,7 @@ struct Hub {
         glintara::MetaHooks h;
         h.game = "glintara";
         h.title = "glintara";
-        h.version = "0.3.3";
+        h.version = std::string(glintara::kVersion);
         h.slots = gameSlots();
         h.apply = [this](std::string_view slot, const std::optional<glintara::LookItem> &item) {
             applied.push_back(std::string(slot) + "=" + (item ? item->deep + "/" + item->accent : "none"));

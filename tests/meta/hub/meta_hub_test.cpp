@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "generated/version.h"
 #include "meta/hub/notice.h"
 #include "meta/player_key.h"
 #include "tests/meta/hub/hub_fixture.h"
@@ -36,7 +37,7 @@ TEST(HubStart, GivesSupporterItemsMakesTheLayerAndTintsThePage) {
     EXPECT_EQ(t.page.vars[":root --nm-accent"], "#9fd8ff");
     EXPECT_EQ(t->track().size(), 10u);
     EXPECT_EQ(t->items().size(), 83u);
-    EXPECT_EQ(t->version(), "0.3.3");
+    EXPECT_EQ(t->version(), glintara::kVersion);
     ASSERT_TRUE(t->fx());
     EXPECT_EQ(t->fx()->kind, "snow");
     // Not in debug mode: the season file is asked for once, the update check waits 2.5 s.
