@@ -30,6 +30,24 @@ struct RunList {
 
 using Phases = std::vector<Phase>;
 
+// Every legal pair of a board at once, as bit sets over positions r * 8 + c: bit p of
+// `right` is the pair (p, its right neighbour), bit p of `down` the pair (p, the cell
+// below). Exactly the pairs canSwap accepts; a search lists them without 112 trials.
+struct MoveSet {
+    uint64_t right = 0, down = 0;
+    bool empty() const { return (right | down) == 0; }
+    int count() const { return __builtin_popcountll(right) + __builtin_popcountll(down); }
+    // Calls f(a, b) for each pair in hint order: reading order, across before down.
+    template <class F> void forEach(F f) const {
+        for (uint64_t all = right | down; all != 0; all &= all - 1) {
+            const int p = __builtin_ctzll(all);
+            const Pos a{p / kSide, p % kSide};
+            if (right >> p & 1) f(a, Pos{a.r, a.c + 1});
+            if (down >> p & 1) f(a, Pos{a.r + 1, a.c});
+        }
+    }
+};
+
 // One attempt at one level: the grid, moves, score and goals, and the one
 // generator every random choice on the board is drawn from. All of a turn is
 // resolved before the call returns; the phases only record what happened.
@@ -57,7 +75,8 @@ public:
     bool canSwap(Pos a, Pos b);
     void swapRaw(Pos a, Pos b);
     std::optional<std::array<Pos, 2>> hint();
-    bool hasMove() { return hint().has_value(); }
+    bool hasMove() { return !legalMoves().empty(); }
+    MoveSet legalMoves() const;
     void shuffle(int depth = 0);
 
     // Turn resolution.
@@ -87,8 +106,6 @@ public:
 private:
     void fill();
     bool anyRun() const;
-    bool lineThrough(Pos p) const;
-    bool trial(Pos a, Pos b, bool standing);
     bool swappable(Pos a, Pos b) const;
     void addScore(int points, Phase &phase);
     void clearOne(int r, int c, Phase &phase);

@@ -2,67 +2,68 @@
 
 #include <cstdlib>
 
+#include "engine/colour_bits.h"
+
 namespace glintara {
 
 namespace {
 
-// Colours as the line scans read them: holes read -9, empty cells -1.
-Grid8<int> colourGrid(const Board &b) {
-    Grid8<int> k;
-    for (int r = 0; r < kSide; ++r)
-        for (int c = 0; c < kSide; ++c) k[r][c] = b.g[r][c].hole ? -9 : b.g[r][c].c;
-    return k;
+constexpr Bits kColumn0 = 0x0101010101010101ull;
+
+// The pairs canSwap accepts, from the board's bit sets. A pair of plain pieces is legal when
+// the piece moving into a cell lines up with two of its colour beside that cell, not counting
+// the cell it came from; on a stable board that is exactly "the exchange makes a line".
+MoveSet movesOf(const ColourBits &cb) {
+    const Bits sw = cb.movable;
+    const Bits pairRight = sw & eastOf(sw), pairDown = sw & southOf(sw);
+    // With a line standing, every swappable pair leaves a line behind.
+    if (cb.anyLine()) return {pairRight, pairDown};
+    Bits right = (cb.special & eastOf(cb.special)) | cb.rainbow | eastOf(cb.rainbow);
+    Bits down = (cb.special & southOf(cb.special)) | cb.rainbow | southOf(cb.rainbow);
+    for (int k = 0; k < cb.slots; ++k) {
+        const Bits m = cb.of[k];
+        const Bits e = eastOf(m), e2 = eastOf(e), w = westOf(m), w2 = westOf(w);
+        const Bits s = southOf(m), s2 = southOf(s), n = northOf(m), n2 = northOf(n);
+        const Bits rowPair = (w & w2) | (w & e) | (e & e2);    // two of k beside, in the row
+        const Bits columnPair = (n & n2) | (n & s) | (s & s2); // two of k beside, in the column
+        right |= (m & ((e2 & eastOf(e2)) | eastOf(columnPair))) | (e & ((w & w2) | columnPair));
+        down |= (m & ((s2 & southOf(s2)) | southOf(rowPair))) | (s & ((n & n2) | rowPair));
+    }
+    return {pairRight & right, pairDown & down};
+}
+
+// Appends the runs starting in `starts` (starts of lines of three, one direction), each
+// with its full length; `step` is the bit distance between neighbours along the line.
+void addRuns(RunList &out, Bits starts, Bits first, int step, bool vertical) {
+    for (Bits left = first; left != 0; left &= left - 1) {
+        const int p = __builtin_ctzll(left);
+        int len = 3;
+        while (p + (len - 2) * step < 64 && (starts >> (p + (len - 2) * step) & 1)) ++len;
+        out.items[out.count++] = Run{{p / kSide, p % kSide}, len, vertical};
+    }
 }
 
 } // namespace
 
 RunList Board::runs() const {
-    const Grid8<int> k = colourGrid(*this);
+    const ColourBits cb(g);
     RunList out;
-    for (int r = 0; r < kSide; ++r)
-        for (int c = 0; c < kSide;) {
-            int e = c + 1;
-            while (e < kSide && k[r][e] == k[r][c]) ++e;
-            if (k[r][c] >= 0 && e - c >= 3) out.items[out.count++] = Run{{r, c}, e - c, false};
-            c = e;
-        }
-    for (int c = 0; c < kSide; ++c)
-        for (int r = 0; r < kSide;) {
-            int e = r + 1;
-            while (e < kSide && k[e][c] == k[r][c]) ++e;
-            if (k[r][c] >= 0 && e - r >= 3) out.items[out.count++] = Run{{r, c}, e - r, true};
-            r = e;
-        }
+    const Bits across = cb.rowLineStarts(), downward = cb.columnLineStarts();
+    if ((across | downward) == 0) return out;
+    // A run begins where a line of three starts and none starts one cell before it.
+    addRuns(out, across, across & ~westOf(across), 1, false);
+    const Bits tops = downward & ~northOf(downward);
+    for (int c = 0; c < kSide; ++c) addRuns(out, downward, tops & (kColumn0 << c), kSide, true);
     return out;
 }
 
-bool Board::anyRun() const {
-    const Grid8<int> k = colourGrid(*this);
-    for (int a = 0; a < kSide; ++a)
-        for (int b = 0; b + 2 < kSide; ++b) {
-            if (k[a][b] >= 0 && k[a][b] == k[a][b + 1] && k[a][b] == k[a][b + 2]) return true;
-            if (k[b][a] >= 0 && k[b][a] == k[b + 1][a] && k[b][a] == k[b + 2][a]) return true;
-        }
-    return false;
-}
+bool Board::anyRun() const { return ColourBits(g).anyLine(); }
 
 void Board::swapRaw(Pos a, Pos b) {
     Cell &x = g[a.r][a.c], &y = g[b.r][b.c];
     std::swap(x.c, y.c);
     std::swap(x.sp, y.sp);
     std::swap(x.id, y.id);
-}
-
-// Whether a line of three or more passes through p, in either direction.
-bool Board::lineThrough(Pos p) const {
-    int k = cl(p.r, p.c);
-    if (k < 0) return false;
-    auto reach = [&](int dr, int dc) {
-        int n = 0;
-        while (cl(p.r + dr * (n + 1), p.c + dc * (n + 1)) == k) ++n;
-        return n;
-    };
-    return reach(0, -1) + reach(0, 1) >= 2 || reach(-1, 0) + reach(1, 0) >= 2;
 }
 
 // The rules of a legal pair before any trial: neighbours, unlocked, filled.
@@ -72,33 +73,23 @@ bool Board::swappable(Pos a, Pos b) const {
     return !x.lock && !y.lock && !x.empty() && !y.empty();
 }
 
-// Whether any line stands after exchanging a and b. Only the two swapped
-// cells change, so a line after the exchange either passes through one of
-// them or stood before it (`standing`); that avoids rescanning the board.
-bool Board::trial(Pos a, Pos b, bool standing) {
-    const Cell &x = g[a.r][a.c], &y = g[b.r][b.c];
-    if ((x.sp != Special::None && y.sp != Special::None) || x.sp == Special::Color || y.sp == Special::Color)
-        return true;
-    if (standing) return true;
-    swapRaw(a, b);
-    bool line = lineThrough(a) || lineThrough(b);
-    swapRaw(a, b);
-    return line;
-}
+MoveSet Board::legalMoves() const { return movesOf(ColourBits(g)); }
 
 bool Board::canSwap(Pos a, Pos b) {
-    return swappable(a, b) && trial(a, b, anyRun());
+    if (!swappable(a, b)) return false;
+    const Pos first = a.r * kSide + a.c < b.r * kSide + b.c ? a : b;
+    const MoveSet moves = legalMoves();
+    const Bits pairs = a.r == b.r ? moves.right : moves.down;
+    return pairs >> (first.r * kSide + first.c) & 1;
 }
 
 std::optional<std::array<Pos, 2>> Board::hint() {
-    const bool standing = anyRun();
-    for (int r = 0; r < kSide; ++r)
-        for (int c = 0; c < kSide; ++c)
-            for (Pos n : {Pos{r, c + 1}, Pos{r + 1, c}}) {
-                Pos a{r, c};
-                if (swappable(a, n) && trial(a, n, standing)) return std::array<Pos, 2>{a, n};
-            }
-    return std::nullopt;
+    const MoveSet moves = legalMoves();
+    if (moves.empty()) return std::nullopt;
+    const int p = __builtin_ctzll(moves.right | moves.down);
+    const Pos a{p / kSide, p % kSide};
+    if (moves.right >> p & 1) return std::array<Pos, 2>{a, Pos{a.r, a.c + 1}};
+    return std::array<Pos, 2>{a, Pos{a.r + 1, a.c}};
 }
 
 void Board::shuffle(int depth) {
@@ -107,7 +98,10 @@ void Board::shuffle(int depth) {
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c)
             if (in(r, c) && !g[r][c].lock && !g[r][c].empty()) movable[count++] = {r, c};
-    auto settled = [&] { return !anyRun() && hasMove(); };
+    auto settled = [&] {
+        const ColourBits cb(g);
+        return !cb.anyLine() && !movesOf(cb).empty();
+    };
 
     struct Piece { int c; Special sp; int id; };
     std::array<Piece, 64> pieces;
