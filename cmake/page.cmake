@@ -16,6 +16,7 @@ add_custom_target(glintara_art ALL
   VERBATIM)
 add_custom_target(glintara_wasm ALL
   COMMAND ${PROJECT_SOURCE_DIR}/web/build.sh ${wasm} ${glintara_version} ${CMAKE_BUILD_TYPE}
+          ${GLINTARA_SITE_ORIGIN} ${GLINTARA_SHARE_LINK}
   BYPRODUCTS ${wasm}/glintara.js ${wasm}/glintara.wasm
   VERBATIM)
 

@@ -22,3 +22,9 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
 add_library(glintara_version INTERFACE)
 target_include_directories(glintara_version INTERFACE ${PROJECT_BINARY_DIR})
+
+# Addresses of the maker, one place for the host (policy, open-URL allow-list) and the page (share
+# texts, sibling pages, the messaging link). The page's project is handed them by the top one.
+set(GLINTARA_SITE_ORIGIN "https://nimbra.example" CACHE STRING "The maker's web site (https origin)")
+set(GLINTARA_SERVICE_ORIGIN "https://games.nimbra.example" CACHE STRING "The game service (https origin)")
+set(GLINTARA_SHARE_LINK "https://wa.me/?text=" CACHE STRING "The messaging share link; the text is appended encoded")

@@ -75,7 +75,7 @@ TEST_F(Overlay, MadeSizedToTheWindowAndSetSpreadsItsParticles) {
     EXPECT_TRUE(o.ps.empty());
     EXPECT_TRUE(o.sprites.empty());
     clock.advance(16); // the last request finds its loop ended and asks for no more
-    EXPECT_FALSE(clock.pendingFrame);
+    EXPECT_TRUE(clock.pendingFrames.empty());
 }
 
 TEST_F(Overlay, GoldenWinterSnowflakesAreGoldAndPale) {
@@ -229,7 +229,7 @@ TEST_F(Overlay, TheLoopRunsOnFramesAndANewSetEndsTheOldOne) {
     o.set("snow", kWinter);
     clock.advance(48);
     EXPECT_EQ(surface.drawn.count("drawImage"), 3 * 35);
-    auto stale = clock.pendingFrame;
+    auto stale = clock.pendingFrames.back();
     o.set("petals", kWinter);
     surface.drawn.calls.clear();
     stale(clock.nowMs + 16); // the first loop's request comes in after all
@@ -250,7 +250,7 @@ TEST_F(Overlay, ReducedMotionRunsNothing) {
     EXPECT_TRUE(surface.off);
     EXPECT_TRUE(o.ps.empty());
     EXPECT_TRUE(offscreens.made.empty());
-    EXPECT_FALSE(clock.pendingFrame);
+    EXPECT_TRUE(clock.pendingFrames.empty());
     clock.advance(200);
     EXPECT_EQ(surface.drawn.count("drawImage"), 0);
 }
@@ -264,7 +264,7 @@ TEST_F(Overlay, AHiddenPageDrawsNothingAndResumesWithoutAJump) {
     clock.advance(5000);
     EXPECT_TRUE(surface.drawn.calls.empty());
     EXPECT_EQ(o.ps[7].y, before[7].y);
-    EXPECT_TRUE(clock.pendingFrame); // the loop keeps running
+    EXPECT_FALSE(clock.pendingFrames.empty()); // the loop keeps running
     surface.isHidden = false;
     surface.nowMs = clock.nowMs + 10;
     surface.visible();

@@ -7,8 +7,8 @@
 
 namespace glintara {
 
-// Page time that moves only when told: one animation frame every 16 ms and
-// one-shot timers run in the order they fall due.
+// Page time that moves only when told: one animation frame every 16 ms, running every callback
+// asked for before it, and one-shot timers run in the order they fall due.
 class FakeClock : public Clock {
 public:
     struct Timer {
@@ -17,11 +17,11 @@ public:
         std::function<void()> run;
     };
     double nowMs = 0;
-    std::function<void(double)> pendingFrame;
+    std::vector<std::function<void(double)>> pendingFrames;
     std::vector<Timer> timers;
     int order = 0;
 
-    void frame(std::function<void(double)> callback) override { pendingFrame = std::move(callback); }
+    void frame(std::function<void(double)> callback) override { pendingFrames.push_back(std::move(callback)); }
     void after(double ms, std::function<void()> callback) override {
         timers.push_back({nowMs + ms, order++, std::move(callback)});
     }
@@ -44,7 +44,8 @@ public:
             } else {
                 nowMs = nextFrame;
                 nextFrame += frameMs;
-                if (auto callback = std::exchange(pendingFrame, nullptr)) callback(nowMs);
+                for (auto &callback : std::exchange(pendingFrames, {}))
+                    if (callback) callback(nowMs);
             }
         }
         nowMs = target;

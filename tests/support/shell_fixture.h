@@ -52,7 +52,7 @@ struct ShellTest : ::testing::Test {
     // Opens the page; opening again is a reload: the old page's timers go with it.
     void open(MetaHub *hub = nullptr) {
         clock.timers.clear();
-        clock.pendingFrame = nullptr;
+        clock.pendingFrames.clear();
         shell = std::make_unique<AppShell>(
             gameConfig(), matchEngine(),
             ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, [this] { return today; }, ","},

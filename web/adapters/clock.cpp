@@ -3,13 +3,16 @@
 #include <emscripten.h>
 
 #include <unordered_map>
+#include <vector>
 #include <utility>
 
 namespace glintara::web {
 
 namespace {
 
-std::function<void(double)> pendingFrame;
+// Every callback asked for before the next frame runs on it, as requestAnimationFrame does:
+// the shell's loop and the overlay's share the frames.
+std::vector<std::function<void(double)>> pendingFrames;
 std::unordered_map<int, std::function<void()>> timers;
 int nextTimer = 1;
 
@@ -26,8 +29,8 @@ EM_JS(void, glintara_set_timeout, (int id, double ms), {
 // clang-format on
 
 void WebClock::frame(std::function<void(double)> callback) {
-    bool requested = static_cast<bool>(pendingFrame);
-    pendingFrame = std::move(callback);
+    bool requested = !pendingFrames.empty();
+    pendingFrames.push_back(std::move(callback));
     if (!requested) glintara_request_frame();
 }
 
@@ -42,8 +45,10 @@ void WebClock::after(double ms, std::function<void()> callback) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void glintara_on_frame(double now) {
-    auto callback = std::exchange(glintara::web::pendingFrame, nullptr);
-    if (callback) callback(now);
+    // Callbacks asked for while these run wait for the next frame.
+    auto callbacks = std::exchange(glintara::web::pendingFrames, {});
+    for (auto &callback : callbacks)
+        if (callback) callback(now);
 }
 
 EMSCRIPTEN_KEEPALIVE void glintara_on_timer(int id) {

@@ -1,8 +1,9 @@
-// The page: the AppShell over the browser adapters. The shell's events come
-// in through the exported functions below; with the debug flag the page
-// publishes `m3` (the shell's inspection object) and `m3perf` (frame timing
-// for the benchmarks).
+// The page: the AppShell and the meta layer's hub over the browser adapters. The shell's
+// events come in through the exported functions below; with the debug flag the page
+// publishes `m3` (the shell's inspection object) and `m3perf` (frame timing for the
+// benchmarks), and in the meta layer's debug mode `__nm` (the hub's debug record).
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,9 +13,17 @@
 
 #include "web/adapters/audio.h"
 #include "web/adapters/canvas.h"
+#include "web/adapters/clipboard.h"
 #include "web/adapters/clock.h"
+#include "web/adapters/elements.h"
+#include "web/adapters/opener.h"
+#include "web/adapters/overlay_surface.h"
 #include "web/adapters/page.h"
+#include "web/adapters/page_events.h"
+#include "web/adapters/paint_marks.h"
 #include "web/adapters/random.h"
+#include "web/adapters/secure_random.h"
+#include "web/adapters/share_sheet.h"
 #include "web/adapters/storage.h"
 #include "game/config/day_key.h"
 #include "game/config/engine_json.h"
@@ -23,17 +32,20 @@
 #include "game/save/save_record.h"
 #include "game/shell/app_shell.h"
 #include "game/sound/synth.h"
+#include "meta/hub/meta_hub.h"
+#include "meta/platform.h"
 
 namespace glintara::web {
 namespace {
 
-// Animation frames that replay the frame's drawing once the shell has drawn,
-// and time the frames that draw something.
+// Animation frames that replay the frame's drawing once the callback has drawn,
+// and time the frames that draw something (with their time stamps, so the shell's
+// and the overlay's parts of one frame can be added up).
 class FrameClock : public Clock {
 public:
     std::function<bool()> drawing; // whether the coming frame draws
     bool timing = false;
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, frameAt;
 
     void frame(std::function<void(double)> callback) override {
         clock_.frame([this, callback = std::move(callback)](double now) {
@@ -41,7 +53,9 @@ public:
             double start = emscripten_get_now();
             callback(now);
             Recorder::get().flush();
-            if (timed) frameMs.push_back(emscripten_get_now() - start);
+            if (!timed) return;
+            frameMs.push_back(emscripten_get_now() - start);
+            frameAt.push_back(now);
         });
     }
     void after(double ms, std::function<void()> callback) override { clock_.after(ms, std::move(callback)); }
@@ -49,6 +63,39 @@ public:
 private:
     WebClock clock_;
 };
+
+// clang-format off
+EM_JS(void, glintara_page_report, (char *out, int size), {
+    var shell = window.Capacitor;
+    var native = !!(shell && typeof shell.isNativePlatform === 'function' && shell.isNativePlatform());
+    stringToUTF8(JSON.stringify({ bridge: !!window.__GLINTARA_HOST__, host: location.hostname,
+                                  protocol: location.protocol, port: location.port, native: native }), out, size);
+});
+// clang-format on
+
+nimbra::PageReport pageReport() {
+    std::string text(1024, '\0');
+    glintara_page_report(text.data(), static_cast<int>(text.size()));
+    nlohmann::json o = nlohmann::json::parse(text.c_str(), nullptr, false);
+    nimbra::PageReport r;
+    if (!o.is_object()) return r;
+    auto flag = [&](const char *k) { return o.contains(k) && o[k].is_boolean() && o[k].get<bool>(); };
+    auto word = [&](const char *k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : ""; };
+    r.bridge = flag("bridge");
+    r.hostName = word("host");
+    r.protocol = word("protocol");
+    r.port = word("port");
+    r.nativeShell = flag("native");
+    return r;
+}
+
+nimbra::HubSettings hubSettings() {
+    nimbra::HubSettings s;
+    s.site = GLINTARA_SITE_ORIGIN;
+    s.shareLink = GLINTARA_SHARE_LINK;
+    s.platform = std::string(nimbra::detectPlatform(pageReport()));
+    return s;
+}
 
 struct Game {
     Game(bool inspect, std::string group) : group(std::move(group)), audio(inspect) {}
@@ -63,8 +110,23 @@ struct Game {
     WebPage page;
     FrameClock clock;
     WebCanvas canvas{0};
+    // The meta layer: its listeners go in before the shell's, so a key the hub takes never reaches the game.
+    WebElements elements;
+    WebPageEvents events;
+    WebPaintMarks marks;
+    WebClipboard clipboard;
+    WebShareSheet shareSheet;
+    WebOpener opener;
+    WebSecureRandom secureRandom;
+    WebOverlaySurface fxSurface;
+    FrameClock fxClock; // the overlay's loop, drawn and timed on its own
+    nimbra::OverlayPorts fxPorts{fxSurface, offscreens, random, fxClock};
+    nimbra::MetaHub hub{nimbra::HubPorts{page, elements, events, marks, clock, storage, secureRandom, clipboard,
+                                         shareSheet, opener, [] { return nimbra::Instant(emscripten_date_now()); },
+                                         &fxPorts},
+                        hubSettings()};
     AppShell shell{gameConfig(), matchEngine(),
-                   ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, todayKey, group}};
+                   ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, todayKey, group}, &hub};
 };
 
 Game *game = nullptr;
@@ -149,15 +211,39 @@ EM_JS(void, glintara_publish, (), {
         get ended() { return _glintara_debug_ended() != 0; },
         write: function() { _glintara_debug_write(); },
         winNow: function() { _glintara_debug_win_now(); },
-        loseNow: function() { _glintara_debug_lose_now(); }
+        loseNow: function() { _glintara_debug_lose_now(); },
+        // The live look record: the board and glow colours the meta layer's looks set.
+        get look() { return json(_glintara_debug_look()); }
     };
     window.m3perf = {
         start: function() { _glintara_debug_timing(1); },
-        stop: function() { var f = json(_glintara_debug_frames()); _glintara_debug_timing(0); return f; },
+        stop: function() { var f = json(_glintara_debug_frames()); _glintara_debug_timing(0); return f.ms; },
+        // The shell's and the overlay's frame times with their time stamps.
+        stopAll: function() { var f = json(_glintara_debug_frames()); _glintara_debug_timing(0); return f; },
         bonus: function(moves) { _glintara_debug_bonus(moves | 0); },
         fling: function(speed) { _glintara_debug_fling(speed); },
         hud: function(times) { return _glintara_debug_hud(times | 0); }
     };
+});
+// The hub's debug record as `__nm` (debug mode), its version and the update check's result.
+EM_JS(void, glintara_nm_publish, (int debug, const char *version), {
+    function record() { return JSON.parse(UTF8ToString(_glintara_nm_record())); }
+    window.__nmVersion = UTF8ToString(version);
+    Object.defineProperty(window, '__nmUpdate', { configurable: true, get: function() { return record().updateStatus; } });
+    if (!debug) return;
+    var nm = {
+        setNow: function(day) {
+            var text = String(day), n = lengthBytesUTF8(text) + 1, top = stackSave(), p = stackAlloc(n);
+            stringToUTF8(text, p, n);
+            var ok = _glintara_nm_set_now(p) != 0;
+            stackRestore(top);
+            return ok;
+        }
+    };
+    ['store', 'season', 'track', 'items', 'file', 'platform', 'updateStatus', 'dayKey'].forEach(function(k) {
+        Object.defineProperty(nm, k, { enumerable: true, get: function() { return record()[k]; } });
+    });
+    window.__nm = nm;
 });
 // clang-format on
 
@@ -249,19 +335,39 @@ EMSCRIPTEN_KEEPALIVE int glintara_debug_mode() { return game->shell.mode == glin
 EMSCRIPTEN_KEEPALIVE int glintara_debug_busy() { return game->shell.busy() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int glintara_debug_ended() { return game->shell.ended ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void glintara_debug_write() { game->shell.save.write(); }
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_look() {
+    const glintara::BoardColours &c = *game->shell.colours;
+    return glintara::web::keep(nlohmann::json{{"board", c.board}, {"glow", c.glow}}.dump());
+}
+
 EMSCRIPTEN_KEEPALIVE void glintara_debug_win_now() { game->shell.winNow(); }
 EMSCRIPTEN_KEEPALIVE void glintara_debug_lose_now() { game->shell.loseNow(); }
+
+// --- __nm
+
+EMSCRIPTEN_KEEPALIVE const char *glintara_nm_record() {
+    return glintara::web::keep(
+        game->hub.debugRecord().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+EMSCRIPTEN_KEEPALIVE int glintara_nm_set_now(const char *day) { return game->hub.setNow(day) ? 1 : 0; }
 
 // --- m3perf
 
 EMSCRIPTEN_KEEPALIVE void glintara_debug_timing(int on) {
-    game->clock.timing = on != 0;
-    game->clock.frameMs.clear();
+    for (glintara::web::FrameClock *c : {&game->clock, &game->fxClock}) {
+        c->timing = on != 0;
+        c->frameMs.clear();
+        c->frameAt.clear();
+    }
 }
 
-// Script times in ms of the drawing frames since timing started.
+// Script times in ms of the drawing frames since timing started: the shell's, and the
+// overlay's with the time stamps of both, so one frame's parts can be added up.
 EMSCRIPTEN_KEEPALIVE const char *glintara_debug_frames() {
-    return glintara::web::keep(nlohmann::json(game->clock.frameMs).dump());
+    const auto &c = game->clock, &fx = game->fxClock;
+    return glintara::web::keep(nlohmann::json{{"ms", c.frameMs}, {"at", c.frameAt}, {"fxMs", fx.frameMs},
+                                              {"fxAt", fx.frameAt}}.dump());
 }
 
 // Plays the end-of-level bonus of `moves` moves on the running level, whatever its state.
@@ -296,10 +402,12 @@ int main() {
     game->clock.drawing = [&shell] {
         return shell.mode == glintara::Screen::Map ? glintara::mapDue(shell.map, emscripten_get_now()) : shell.busy();
     };
+    game->fxClock.drawing = [] { return true; }; // its loop runs only while an effect does
     game->synth.wire();
     game->audio.publishPlayer([](std::string_view name, double arg) { game->synth.play(name, arg); });
     glintara::web::glintara_wire();
     shell.start(glintara::web::glintara_window(0), glintara::web::glintara_window(1), glintara::web::glintara_window(2));
     if (shell.debug) glintara::web::glintara_publish();
+    glintara::web::glintara_nm_publish(game->hub.debugMode() ? 1 : 0, game->hub.version().c_str());
     return 0;
 }

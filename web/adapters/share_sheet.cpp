@@ -1,0 +1,55 @@
+#include "web/adapters/share_sheet.h"
+
+#include <emscripten.h>
+
+#include <unordered_map>
+#include <utility>
+
+namespace glintara::web {
+namespace {
+
+std::unordered_map<int, std::function<void(ShareResult)>> pending;
+int nextId = 1;
+
+// clang-format off
+EM_JS(int, glintara_share_available, (), {
+    return typeof navigator.share === 'function' ? 1 : 0;
+});
+
+// Answers 0 shared, 1 cancelled, 2 failed.
+EM_JS(void, glintara_share_offer, (int id, const char *title, int titleLength, const char *text, int textLength,
+                                   const char *url, int urlLength), {
+    var done = function(result) { _glintara_share_done(id, result); };
+    try {
+        navigator.share({ title: UTF8ToString(title, titleLength), text: UTF8ToString(text, textLength),
+                          url: UTF8ToString(url, urlLength) })
+            .then(function() { done(0); }, function(e) { done(e && e.name === 'AbortError' ? 1 : 2); });
+    } catch (e) {
+        setTimeout(function() { done(2); }, 0);
+    }
+});
+// clang-format on
+
+int size(std::string_view text) { return static_cast<int>(text.size()); }
+
+} // namespace
+
+bool WebShareSheet::available() { return glintara_share_available() != 0; }
+
+void WebShareSheet::share(std::string_view title, std::string_view text, std::string_view url,
+                          std::function<void(ShareResult)> done) {
+    int id = nextId++;
+    pending.emplace(id, std::move(done));
+    glintara_share_offer(id, title.data(), size(title), text.data(), size(text), url.data(), size(url));
+}
+
+} // namespace glintara::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE void glintara_share_done(int id, int result) {
+    using glintara::ShareResult;
+    auto it = glintara::web::pending.find(id);
+    if (it == glintara::web::pending.end()) return;
+    auto done = std::move(it->second);
+    glintara::web::pending.erase(it);
+    if (done) done(result == 0 ? ShareResult::Shared : result == 1 ? ShareResult::Cancelled : ShareResult::Failed);
+}
