@@ -11,6 +11,8 @@
 
 namespace glintara {
 
+struct ColourBits;
+
 // A line of three or more of one colour, left to right or top to bottom.
 struct Run {
     Pos start;
@@ -37,6 +39,14 @@ struct MoveSet {
     uint64_t right = 0, down = 0;
     bool empty() const { return (right | down) == 0; }
     int count() const { return __builtin_popcountll(right) + __builtin_popcountll(down); }
+    // Whether the pair of neighbours a, b (either order) is in the set.
+    bool has(Pos a, Pos b) const {
+        const Pos first = a.r * kSide + a.c < b.r * kSide + b.c ? a : b;
+        const int p = first.r * kSide + first.c;
+        if (a.r == b.r && (a.c - b.c == 1 || b.c - a.c == 1)) return right >> p & 1;
+        if (a.c == b.c && (a.r - b.r == 1 || b.r - a.r == 1)) return down >> p & 1;
+        return false;
+    }
     // Calls f(a, b) for each pair in hint order: reading order, across before down.
     template <class F> void forEach(F f) const {
         for (uint64_t all = right | down; all != 0; all &= all - 1) {
@@ -107,6 +117,10 @@ private:
     void fill();
     bool anyRun() const;
     bool swappable(Pos a, Pos b) const;
+    static RunList runsOf(const ColourBits &bits);
+    static MoveSet movesOf(const ColourBits &bits);
+    // The cascade on a grid whose bit sets are `bits`; they follow the grid to its end.
+    void cascadeFrom(ColourBits &bits, std::span<const Pos> moved, Phases &out);
     void addScore(int points, Phase &phase);
     void clearOne(int r, int c, Phase &phase);
 };

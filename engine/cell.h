@@ -14,16 +14,17 @@ struct Pos {
 };
 
 // `ice`, `lock` and `hole` belong to the position; `c`, `sp` and `id` belong
-// to the piece and travel with it.
+// to the piece and travel with it. Small fields keep a board copy cheap.
 struct Cell {
-    int c = -1; // colour index, -1 when empty
+    int8_t c = -1; // colour index, -1 when empty
     Special sp = Special::None;
-    int ice = 0;  // 0, 1 or 2 layers
-    int lock = 0; // 1 while the piece is chained in place
+    uint8_t ice = 0;  // 0, 1 or 2 layers
+    uint8_t lock = 0; // 1 while the piece is chained in place
     bool hole = false;
-    int id = 0; // unique among filled cells, never reused; 0 for a hole
+    int32_t id = 0; // unique among filled cells, never reused; 0 for a hole
 
     bool empty() const { return c < 0; }
 };
+static_assert(sizeof(Cell) == 12);
 
 } // namespace glintara

@@ -30,11 +30,15 @@ struct ColourBits {
     Bits special = 0; // movable and holding a special
     Bits rainbow = 0; // movable and holding a rainbow orb
 
-    explicit ColourBits(const Grid8<Cell> &g);
+    explicit ColourBits(const Grid8<Cell> &g) { load(g); }
+    // Rebuilds the sets from the grid in place.
+    void load(const Grid8<Cell> &g);
     // Starts of lines of three: leftmost cell of a row line, top cell of a column line.
     Bits rowLineStarts() const;
     Bits columnLineStarts() const;
     bool anyLine() const { return (rowLineStarts() | columnLineStarts()) != 0; }
+    // Follows swapRaw of two filled, unlocked positions.
+    void exchange(int p, int q);
 };
 
 } // namespace glintara

@@ -13,7 +13,7 @@ constexpr Bits kColumn0 = 0x0101010101010101ull;
 // The pairs canSwap accepts, from the board's bit sets. A pair of plain pieces is legal when
 // the piece moving into a cell lines up with two of its colour beside that cell, not counting
 // the cell it came from; on a stable board that is exactly "the exchange makes a line".
-MoveSet movesOf(const ColourBits &cb) {
+MoveSet legalPairs(const ColourBits &cb) {
     const Bits sw = cb.movable;
     const Bits pairRight = sw & eastOf(sw), pairDown = sw & southOf(sw);
     // With a line standing, every swappable pair leaves a line behind.
@@ -45,8 +45,11 @@ void addRuns(RunList &out, Bits starts, Bits first, int step, bool vertical) {
 
 } // namespace
 
-RunList Board::runs() const {
-    const ColourBits cb(g);
+MoveSet Board::movesOf(const ColourBits &bits) { return legalPairs(bits); }
+
+RunList Board::runs() const { return runsOf(ColourBits(g)); }
+
+RunList Board::runsOf(const ColourBits &cb) {
     RunList out;
     const Bits across = cb.rowLineStarts(), downward = cb.columnLineStarts();
     if ((across | downward) == 0) return out;
@@ -75,13 +78,7 @@ bool Board::swappable(Pos a, Pos b) const {
 
 MoveSet Board::legalMoves() const { return movesOf(ColourBits(g)); }
 
-bool Board::canSwap(Pos a, Pos b) {
-    if (!swappable(a, b)) return false;
-    const Pos first = a.r * kSide + a.c < b.r * kSide + b.c ? a : b;
-    const MoveSet moves = legalMoves();
-    const Bits pairs = a.r == b.r ? moves.right : moves.down;
-    return pairs >> (first.r * kSide + first.c) & 1;
-}
+bool Board::canSwap(Pos a, Pos b) { return swappable(a, b) && legalMoves().has(a, b); }
 
 std::optional<std::array<Pos, 2>> Board::hint() {
     const MoveSet moves = legalMoves();
@@ -100,7 +97,7 @@ void Board::shuffle(int depth) {
             if (in(r, c) && !g[r][c].lock && !g[r][c].empty()) movable[count++] = {r, c};
     auto settled = [&] {
         const ColourBits cb(g);
-        return !cb.anyLine() && !movesOf(cb).empty();
+        return !cb.anyLine() && !legalPairs(cb).empty();
     };
 
     struct Piece { int c; Special sp; int id; };

@@ -1,5 +1,7 @@
 #include "engine/board.h"
 
+#include "engine/colour_bits.h"
+
 namespace glintara {
 
 namespace {
@@ -17,6 +19,23 @@ int specialPoints(Special sp) {
 }
 
 int index(int r, int c) { return r * kSide + c; }
+
+// A phase with room for a typical step's pops, falls and spawns, so its lists do not
+// grow one reallocation at a time.
+Phase startPhase(int chain) {
+    Phase phase = newPhase(chain);
+    phase.pop.reserve(32);
+    phase.fall.reserve(32);
+    phase.spawn.reserve(32);
+    return phase;
+}
+
+// Room for a swap's combination and cascade phases.
+Phases startPhases() {
+    Phases out;
+    out.reserve(8);
+    return out;
+}
 
 } // namespace
 
@@ -197,7 +216,7 @@ void Board::gravity(Phase &phase) {
 }
 
 Phase Board::combo(Pos a, Pos b) {
-    Phase phase = newPhase(1);
+    Phase phase = startPhase(1);
     Queue q;
     Cell &A = g[a.r][a.c], &B = g[b.r][b.c];
     const int R = b.r, C = b.c;
@@ -249,11 +268,16 @@ Phase Board::combo(Pos a, Pos b) {
 }
 
 void Board::cascade(std::span<const Pos> moved, Phases &out) {
+    ColourBits bits(g);
+    cascadeFrom(bits, moved, out);
+}
+
+void Board::cascadeFrom(ColourBits &bits, std::span<const Pos> moved, Phases &out) {
     struct Plan { Pos at; Special sp; int color; };
     for (int chain = 1; chain <= kMaxCascade; ++chain) {
-        RunList found = runs();
+        RunList found = runsOf(bits);
         if (found.empty()) return;
-        Phase phase = newPhase(chain);
+        Phase phase = startPhase(chain);
 
         std::array<int, 64> cover{};
         for (const Run &run : found)
@@ -304,22 +328,31 @@ void Board::cascade(std::span<const Pos> moved, Phases &out) {
             hitIce(plan.at.r, plan.at.c, phase);
         }
         gravity(phase);
+        bits.load(g);
         out.push_back(std::move(phase));
         moved = {};
     }
 }
 
 Phases Board::swap(Pos a, Pos b) {
-    Phases out;
-    if (!canSwap(a, b) || moves <= 0) return out;
+    if (moves <= 0 || !swappable(a, b)) return {};
+    // One set of bits answers canSwap, follows the exchange into the cascade, and is kept
+    // up to date by it, so the closing hasMove needs no fresh scan.
+    ColourBits bits(g);
+    if (!movesOf(bits).has(a, b)) return {};
+    Phases out = startPhases();
     --moves;
     swapRaw(a, b);
     const Cell &x = g[a.r][a.c], &y = g[b.r][b.c];
-    if ((x.sp != Special::None && y.sp != Special::None) || x.sp == Special::Color || y.sp == Special::Color)
+    if ((x.sp != Special::None && y.sp != Special::None) || x.sp == Special::Color || y.sp == Special::Color) {
         out.push_back(combo(a, b));
+        bits.load(g);
+    } else {
+        bits.exchange(a.r * kSide + a.c, b.r * kSide + b.c);
+    }
     const Pos moved[2] = {a, b};
-    cascade(moved, out);
-    if (!won() && moves > 0 && !hasMove()) {
+    cascadeFrom(bits, moved, out);
+    if (!won() && moves > 0 && movesOf(bits).empty()) {
         shuffle();
         if (!out.empty()) out.back().shuffled = true;
     }
@@ -329,7 +362,7 @@ Phases Board::swap(Pos a, Pos b) {
 Phases Board::smash(int r, int c) {
     Phases out;
     if (!in(r, c) || g[r][c].empty()) return out;
-    Phase phase = newPhase(1);
+    Phase phase = startPhase(1);
     clearOne(r, c, phase);
     gravity(phase);
     out.push_back(std::move(phase));
@@ -354,7 +387,7 @@ Phases Board::bonus() {
         // Nothing to fire: the move is spent without a draw.
         if (n == 0) continue;
         Pos p = candidates[rng.nextInt(n)];
-        Phase phase = newPhase(1);
+        Phase phase = startPhase(1);
         Cell &x = g[p.r][p.c];
         x.sp = rng.next() < 0.5 ? Special::LineH : Special::LineV;
         phase.made.push_back({p.r, p.c, x.sp, x.c, x.id});
