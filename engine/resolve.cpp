@@ -170,15 +170,42 @@ void Board::clearOne(int r, int c, Phase &phase) {
 
 void Board::gravity(Phase &phase) {
     for (int c = 0; c < kSide; ++c) {
+        bool gap = false, plain = true;
+        for (int r = 0; r < kSide; ++r) {
+            const Cell &x = g[r][c];
+            gap = gap || (!x.hole && x.empty());
+            plain = plain && !x.hole && !x.lock;
+        }
+        if (!gap) continue; // a full column neither falls nor refills
+        auto spawn = [&](int r, int drop) {
+            Cell &x = g[r][c];
+            x.c = static_cast<int8_t>(rng.nextInt(lv.colors));
+            x.sp = Special::None;
+            x.id = nid++;
+            phase.spawn.push_back({x.id, r, c, x.c, drop});
+        };
+        if (plain) {
+            // Without holes or locks the pieces pack at the bottom and rows 0..w refill,
+            // the topmost new piece starting highest: the general steps, in one pass each.
+            int w = kSide - 1;
+            for (int r = kSide - 1; r >= 0; --r) {
+                Cell &x = g[r][c];
+                if (x.empty()) continue;
+                if (r != w) {
+                    Cell &to = g[w][c];
+                    to.c = x.c, to.sp = x.sp, to.id = x.id;
+                    x.c = -1, x.sp = Special::None;
+                    phase.fall.push_back({to.id, r, w, c});
+                }
+                --w;
+            }
+            for (int r = 0; r <= w; ++r) spawn(r, w + 1 - r);
+            continue;
+        }
         std::array<int, kSide> rows;
         int n = 0;
-        bool gap = false;
         for (int r = 0; r < kSide; ++r)
-            if (!g[r][c].hole) {
-                rows[n++] = r;
-                gap = gap || g[r][c].empty();
-            }
-        if (!gap) continue; // a full column neither falls nor refills
+            if (!g[r][c].hole) rows[n++] = r;
         int w = n - 1;
         for (int i = n - 1; i >= 0; --i) {
             Cell &x = g[rows[i]][c];
@@ -200,13 +227,6 @@ void Board::gravity(Phase &phase) {
             const Cell &x = g[rows[i]][c];
             if (x.empty() && !x.lock) ++k;
         }
-        auto spawn = [&](int r, int drop) {
-            Cell &x = g[r][c];
-            x.c = rng.nextInt(lv.colors);
-            x.sp = Special::None;
-            x.id = nid++;
-            phase.spawn.push_back({x.id, r, c, x.c, drop});
-        };
         int placed = 0;
         for (int i = 0; i < n && !g[rows[i]][c].lock; ++i)
             if (g[rows[i]][c].empty()) spawn(rows[i], k - placed++);
