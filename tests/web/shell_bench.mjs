@@ -1,5 +1,6 @@
-// Script time of a map frame while the map flings, and of one play-HUD
-// rebuild, medians in headless Chromium at 1100 by 800.
+// Script time of a map frame while the map flings, of one play-HUD rebuild, medians in
+// headless Chromium at 1100 by 800, and of opening the shop's Looks tab until every
+// canvas in it is painted, at device pixel ratio 2.
 // Run: node tests/web/shell_bench.mjs [build folder]   (after make web)
 import { join } from 'node:path';
 import { serve, launch, root } from './harness.mjs';
@@ -37,5 +38,32 @@ try {
   console.log(`play-HUD rebuild: median ${median(huds).toFixed(3)} ms (20 medians of 50 rebuilds)`);
 } finally {
   await chrome.close();
+}
+
+// The panel's markup goes in on the click; its canvases are painted by the change observer
+// before the click's own task ends, so one awaited microtask later all are done.
+const sharp = await launch({ width: 1100, height: 800, dpr: 2 });
+try {
+  const page = await sharp.context.newPage();
+  await page.goto(server.url + '?debug');
+  await page.waitForFunction(() => window.__nm && !document.getElementById('splash'), null, { timeout: 20000 });
+  const runs = await page.evaluate(async () => {
+    const out = [];
+    for (let i = 0; i < 30; i++) {
+      const start = performance.now();
+      document.querySelector('#hud [data-nm=shop]').click();
+      await Promise.resolve();
+      const canvases = document.querySelectorAll('#nm canvas[data-nm-paint]');
+      if (![...canvases].every((c) => c.dataset.done)) throw new Error('a canvas was left unpainted');
+      out.push({ ms: performance.now() - start, canvases: canvases.length });
+      document.querySelector('#nm [data-nm=close]').click();
+      await new Promise((r) => setTimeout(r, 20));
+    }
+    return out;
+  });
+  console.log(`shop Looks tab opened and painted, dpr 2: median ${median(runs.map((r) => r.ms)).toFixed(3)} ms ` +
+              `over ${runs.length} openings (${runs[0].canvases} canvases)`);
+} finally {
+  await sharp.close();
   server.stop();
 }
