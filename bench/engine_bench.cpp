@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "engine/board.h"
-#include "tests/support/legal_pairs.h"
 
 namespace glintara {
 namespace {
 
-using test::legalPairs;
+// Every legal pair in reading order, as random play picks among them.
+std::vector<std::array<Pos, 2>> legalPairs(const Board &b) {
+    std::vector<std::array<Pos, 2>> out;
+    b.legalMoves().forEach([&](Pos a, Pos p) { out.push_back({a, p}); });
+    return out;
+}
 
 Level sampleLevel(int i) { return makeLevel(1 + i % 150, static_cast<Audience>(i % 3), i); }
 
