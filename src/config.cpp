@@ -2,8 +2,8 @@
 
 #include "src/host_names.h"
 
-// GLINTARA_VERSION, GLINTARA_SITE_ORIGIN and GLINTARA_SERVICE_ORIGIN are build
-// settings (src/CMakeLists.txt).
+// GLINTARA_VERSION, GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN and GLINTARA_SHARE_LINK are
+// build settings (cmake/settings.cmake); the page is built with the same site and share link.
 
 namespace glintara {
 
@@ -19,7 +19,9 @@ HostConfig makeConfig() {
     c.window.resizable = true;
     c.window.background = "#131824";
     c.connectOrigins = {GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN};
-    c.linkAddresses = {GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN};
+    // What the page opens (its openablePrefixes): the site's pages, sibling games among them,
+    // and the messaging share link.
+    c.linkAddresses = {GLINTARA_SITE_ORIGIN "/", GLINTARA_SHARE_LINK};
     c.grants["main"] = {std::string(host_names::kOpenUrl)};
     return c;
 }
@@ -50,6 +52,24 @@ static bool isHttpsOrigin(const std::string &origin) {
     return true;
 }
 
+// "https://host/folder/": an origin and a path ending in "/" (no query, no fragment).
+static bool isFolderBelowOrigin(const std::string &address) {
+    if (address.empty() || address.back() != '/' || address.find_first_of("?#") != std::string::npos) return false;
+    return isHttpsOrigin(address.substr(0, address.find('/', 8)));
+}
+
+// "https://host/folder/?name=": a folder and one query parameter whose value the page appends.
+static bool isShareLink(const std::string &address) {
+    size_t query = address.find('?');
+    if (query == std::string::npos || address.back() != '=' || !isFolderBelowOrigin(address.substr(0, query)))
+        return false;
+    for (size_t i = query + 1; i + 1 < address.size(); ++i) {
+        char ch = address[i];
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')) return false;
+    }
+    return address.size() > query + 2;
+}
+
 std::string checkConfig(const HostConfig &c) {
     const WindowSettings &w = c.window;
     if (w.label.empty()) return "the main window has no label";
@@ -60,9 +80,8 @@ std::string checkConfig(const HostConfig &c) {
     for (const std::string &origin : c.connectOrigins)
         if (!isHttpsOrigin(origin)) return "a connect origin is not a plain https origin: " + origin;
     for (const std::string &address : c.linkAddresses)
-        if (!isHttpsOrigin(address) &&
-            !(!address.empty() && address.back() == '/' && isHttpsOrigin(address.substr(0, address.find('/', 8)))))
-            return "a link address is neither an https origin nor a folder below one: " + address;
+        if (!isHttpsOrigin(address) && !isFolderBelowOrigin(address) && !isShareLink(address))
+            return "a link address is neither an https origin, a folder below one nor a share link: " + address;
     if (c.identity.id.empty()) return "the application has no identifier";
     return {};
 }

@@ -35,9 +35,9 @@ struct HostConfig {
     // https origins the page may connect to besides its own: the maker's web
     // site and the game service.
     std::vector<std::string> connectOrigins;
-    // https addresses open_url hands to the browser: origins, or page folders
-    // ending in "/". The site and the service; sibling pages and the messaging
-    // link join this list.
+    // https addresses open_url hands to the browser: origins, page folders ending
+    // in "/", or a share link ending in "?<name>=". Exactly what the page opens:
+    // the site's pages (sibling games among them) and the messaging share link.
     std::vector<std::string> linkAddresses;
     // Window label -> the commands that window may invoke.
     std::map<std::string, std::vector<std::string>> grants;

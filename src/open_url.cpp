@@ -70,6 +70,8 @@ bool webAllowed(std::string_view url, const std::vector<std::string> &own) {
         return false;
     for (const std::string &address : own) {
         if (address.empty() || !startsWith(url, address)) continue;
+        // A share link ending in "?text=": the rest is that one parameter's value, no other.
+        if (address.back() == '=') return url.find_first_of("&#", address.size()) == std::string_view::npos;
         if (address.back() == '/' || url.size() == address.size()) return true;
         char next = url[address.size()];
         if (next == '/' || next == '?' || next == '#') return true;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "meta/hub/hub_settings.h"
+#include "meta/hub/outbound.h"
+#include "src/open_url.h"
+
 namespace glintara {
 namespace {
 
@@ -23,6 +27,20 @@ TEST(Config, TheBuiltInSettingsAreUsable) {
     EXPECT_EQ(rgb.blue, 36);
 }
 
+// The allow-list is what the page of the same build opens, and nothing more.
+TEST(Config, OpenUrlAcceptsExactlyTheAddressesThePageOpens) {
+    nimbra::HubSettings page;
+    page.site = GLINTARA_SITE_ORIGIN;
+    page.shareLink = GLINTARA_SHARE_LINK;
+    const std::vector<std::string> own = makeConfig().linkAddresses;
+    EXPECT_EQ(own, nimbra::openablePrefixes(page));
+    for (const nimbra::Sibling &s : page.siblings) EXPECT_TRUE(urlAllowed(nimbra::gamePage(page, s.id), own)) << s.id;
+    EXPECT_TRUE(urlAllowed(page.shareLink + "Level%2012%20complete%20https%3A%2F%2Fnimbra.example%2Fglintara%2F", own));
+    EXPECT_FALSE(urlAllowed(page.shareLink + "x&phone=123", own)); // one parameter, the page's
+    EXPECT_FALSE(urlAllowed(page.shareLink + "x#y", own));
+    EXPECT_FALSE(urlAllowed(GLINTARA_SITE_ORIGIN ".evil.example/", own));
+}
+
 TEST(Config, InvalidSettingsStopTheStartWithAReason) {
     struct {
         const char *what;
@@ -42,6 +60,8 @@ TEST(Config, InvalidSettingsStopTheStartWithAReason) {
         {"plain http link", [](HostConfig &c) { c.linkAddresses.push_back("http://nimbra.example"); }},
         {"link folder without its slash", [](HostConfig &c) { c.linkAddresses.push_back("https://a.example/b"); }},
         {"link with a query", [](HostConfig &c) { c.linkAddresses.push_back("https://a.example?x/"); }},
+        {"share link of two fields", [](HostConfig &c) { c.linkAddresses.push_back("https://a.example/?a=1&text="); }},
+        {"share link without a field", [](HostConfig &c) { c.linkAddresses.push_back("https://a.example/?="); }},
     };
     for (const auto &c : cases) {
         HostConfig config = makeConfig();
