@@ -218,6 +218,11 @@ test('result cards get the share button and the sibling block; sharing leaves th
   await opened.close();
   await page.waitForFunction(() => [...document.querySelectorAll('.nm-toast')].some((t) => /^Link copied too/.test(t.textContent)));
 
+  const points = async () => {
+    const nm = await page.evaluate(() => ({ store: window.__nm.store, key: window.__nm.season.key }));
+    return nm.store.seasons[nm.key]?.pts || 0;
+  };
+  const before = await points();
   await page.evaluate(() => window.m3.start(12));
   await page.waitForFunction(() => !window.m3.busy, null, { timeout: 20000 });
   await page.evaluate(() => window.m3.winNow());
@@ -225,6 +230,21 @@ test('result cards get the share button and the sibling block; sharing leaves th
   assert.equal(await count(page, '#ui .results.win .nm-share'), 1);
   const share = await page.$eval('#ui .results.win .nm-share', (b) => b.dataset.arg);
   assert.match(share, /^(3 stars on glintara level 12! Can you do it\?|Level 12 complete in glintara: [\d,]+\. Can you beat me\?)$/);
+  const stars = await count(page, '#ui .results.win .m3-star.big.on');
+  assert.equal((await points()) - before, 2 + stars, 'a won level reports 2 plus its stars');
+  assert.deepEqual(problems, []);
+});
+
+test('outside debug mode: no __nm, and the waiting gift opens by itself after start', async () => {
+  const page = await env.chrome.context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(env.server.url);
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.waitForSelector('#nm.nm-open .nm-days', { timeout: 8000 });
+  assert.equal(await page.evaluate(() => typeof window.__nm), 'undefined');
+  assert.match(await page.evaluate(() => window.__nmVersion), /^\d+\.\d+\.\d+$/);
+  assert.equal(await count(page, '#nm [data-nm=take-daily]'), 1);
   assert.deepEqual(problems, []);
 });
 
