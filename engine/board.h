@@ -70,7 +70,7 @@ public:
     Rng rng;
     int moves = 0;
     int score = 0;
-    std::vector<Goal> goals;
+    Goals goals;
     int nid = 1;
 
     // Basic queries.

@@ -1,5 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -23,6 +26,47 @@ struct Goal {
     friend bool operator==(const Goal &, const Goal &) = default;
 };
 
+// A level's goals, held inside the record so that a board and its copies never touch the
+// heap. A level has at most kMaxGoals goals (6; levels read from JSON with more are refused),
+// and push_back beyond the capacity is ignored rather than overrunning.
+inline constexpr int kMaxGoals = 6;
+
+class Goals {
+public:
+    using value_type = Goal;
+    using iterator = Goal *;
+    using const_iterator = const Goal *;
+
+    Goals() = default;
+    Goals(std::initializer_list<Goal> list) {
+        for (const Goal &g : list) push_back(g);
+    }
+
+    void push_back(const Goal &g) {
+        if (n_ < kMaxGoals) items_[n_++] = g;
+    }
+    void clear() { n_ = 0; }
+    size_t size() const { return static_cast<size_t>(n_); }
+    bool empty() const { return n_ == 0; }
+    Goal &operator[](size_t i) { return items_[i]; }
+    const Goal &operator[](size_t i) const { return items_[i]; }
+    Goal &front() { return items_[0]; }
+    const Goal &front() const { return items_[0]; }
+    Goal &back() { return items_[n_ - 1]; }
+    const Goal &back() const { return items_[n_ - 1]; }
+    Goal *data() { return items_.data(); }
+    const Goal *data() const { return items_.data(); }
+    Goal *begin() { return items_.data(); }
+    Goal *end() { return items_.data() + n_; }
+    const Goal *begin() const { return items_.data(); }
+    const Goal *end() const { return items_.data() + n_; }
+    friend bool operator==(const Goals &a, const Goals &b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+private:
+    std::array<Goal, kMaxGoals> items_{};
+    int n_ = 0;
+};
+
 template <class T> using Grid8 = std::array<std::array<T, 8>, 8>;
 
 struct Level {
@@ -33,7 +77,7 @@ struct Level {
     Grid8<bool> mask{}; // true on the board
     Grid8<int> ice{};   // layers 0..2
     Grid8<bool> lock{};
-    std::vector<Goal> goals;
+    Goals goals;
     std::array<int, 3> stars{};
     int64_t seed = 0;
     friend bool operator==(const Level &, const Level &) = default;

@@ -49,7 +49,7 @@ json goalToJson(const Goal &gl) {
     return j;
 }
 
-json goalsToJson(const std::vector<Goal> &goals) {
+json goalsToJson(std::span<const Goal> goals) {
     json out = json::array();
     for (const Goal &gl : goals) out.push_back(goalToJson(gl));
     return out;
@@ -137,7 +137,8 @@ bool levelFromJson(const json &j, Level &out, std::string &error) {
     out.moves = moves->get<int>();
     out.seed = seed->is_number_unsigned() ? static_cast<int64_t>(seed->get<uint64_t>()) : seed->get<int64_t>();
 
-    if (!goals || !goals->is_array() || goals->empty()) return fail("level.goals must be a non-empty list");
+    if (!goals || !goals->is_array() || goals->empty() || goals->size() > static_cast<size_t>(kMaxGoals))
+        return fail("level.goals must be a list of 1 to 6 goals");
     out.goals.clear();
     for (const json &gj : *goals) {
         if (!gj.is_object()) return fail("a goal is not an object");

@@ -1,5 +1,6 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace glintara {
 
 // A goal's "color" is there only for a colour goal.
 nlohmann::json goalToJson(const Goal &goal);
-nlohmann::json goalsToJson(const std::vector<Goal> &goals);
+nlohmann::json goalsToJson(std::span<const Goal> goals);
 nlohmann::json levelToJson(const Level &lv);
 // The board's 8 rows of 8 cells: c, sp, ice, lock, hole and id of each.
 nlohmann::json cellsToJson(const Board &b);

@@ -46,7 +46,7 @@ public:
     int moves() const { return board.moves; }
     void setMoves(int n) { board.moves = n; }
     int score() const { return board.score; }
-    const std::vector<Goal> &goals() const { return board.goals; }
+    const Goals &goals() const { return board.goals; }
     bool won() const { return board.won(); }
     int stars() const { return board.stars(); }
 
