@@ -35,10 +35,10 @@ Bits equalTo(const uint8_t (&v)[64], uint8_t k) {
 static_assert(offsetof(Cell, c) == 0 && offsetof(Cell, sp) == 1 && offsetof(Cell, lock) == 3 &&
               offsetof(Cell, hole) == 4 && sizeof(Cell) == 12);
 
-void gatherBytes(const Grid8<Cell> &g, uint8_t (&colourOf)[64], uint8_t (&moveOf)[64], bool &other) {
+void gatherBytes(const Grid8<Cell> &g, uint8_t (&colourOf)[64], uint8_t (&moveOf)[64], int &top) {
     const float *words = reinterpret_cast<const float *>(g[0].data());
     const __m128i low = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
-    __m128i beyond = zero;
+    __m128i highest = zero;
     for (int block = 0; block < 4; ++block) {
         __m128i first[4], hole[4];
         for (int q = 0; q < 4; ++q) {
@@ -63,20 +63,25 @@ void gatherBytes(const Grid8<Cell> &g, uint8_t (&colourOf)[64], uint8_t (&moveOf
         const __m128i none = _mm_or_si128(_mm_cmpgt_epi8(holes, zero), _mm_cmplt_epi8(colour, zero));
         const __m128i keep = _mm_andnot_si128(_mm_or_si128(none, _mm_cmpgt_epi8(lock, zero)), _mm_set1_epi8(-1));
         const __m128i c = _mm_or_si128(colour, none);
-        beyond = _mm_or_si128(beyond, _mm_andnot_si128(none, _mm_cmpgt_epi8(colour, _mm_set1_epi8(7))));
+        highest = _mm_max_epu8(highest, _mm_andnot_si128(none, colour));
         _mm_storeu_si128(reinterpret_cast<__m128i *>(colourOf + 16 * block), c);
         _mm_storeu_si128(reinterpret_cast<__m128i *>(moveOf + 16 * block), _mm_and_si128(_mm_add_epi8(sp, one), keep));
     }
-    other = _mm_movemask_epi8(beyond) != 0;
+    // Fold the sixteen lanes onto the first: halves, quarters, eighths, sixteenths.
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 8));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 4));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 2));
+    highest = _mm_max_epu8(highest, _mm_srli_si128(highest, 1));
+    top = _mm_cvtsi128_si32(highest) & 0xFF;
 }
 #else
-void gatherBytes(const Grid8<Cell> &g, uint8_t (&colourOf)[64], uint8_t (&moveOf)[64], bool &other) {
-    other = false;
+void gatherBytes(const Grid8<Cell> &g, uint8_t (&colourOf)[64], uint8_t (&moveOf)[64], int &top) {
+    top = 0;
     const Cell *cells = g[0].data();
     for (int i = 0; i < 64; ++i) {
         const Cell &x = cells[i];
         const bool filled = !x.hole && x.c >= 0;
-        other |= filled && x.c >= 8;
+        if (filled && x.c > top) top = x.c;
         colourOf[i] = filled ? static_cast<uint8_t>(x.c) : 0xFF;
         moveOf[i] = filled && !x.lock ? static_cast<uint8_t>(static_cast<uint8_t>(x.sp) + 1) : 0;
     }
@@ -86,15 +91,16 @@ void gatherBytes(const Grid8<Cell> &g, uint8_t (&colourOf)[64], uint8_t (&moveOf
 } // namespace
 
 void ColourBits::load(const Grid8<Cell> &g) {
-    slots = 8;
     uint8_t colourOf[64], moveOf[64];
-    bool other = false;
-    gatherBytes(g, colourOf, moveOf, other);
-    for (int k = 0; k < 8; ++k) of[k] = equalTo(colourOf, static_cast<uint8_t>(k));
+    int top = 0; // the highest colour on the grid
+    gatherBytes(g, colourOf, moveOf, top);
+    // Only the colours up to the highest get a set, so every later loop skips the rest.
+    slots = top >= 8 ? 8 : top + 1;
+    for (int k = 0; k < slots; ++k) of[k] = equalTo(colourOf, static_cast<uint8_t>(k));
     movable = ~equalTo(moveOf, 0);
     rainbow = equalTo(moveOf, static_cast<uint8_t>(Special::Color) + 1);
     special = movable & ~equalTo(moveOf, static_cast<uint8_t>(Special::None) + 1);
-    if (!other) return;
+    if (top < 8) return;
     // Colours beyond 7 only come from hand-made grids: each gets a slot of its own.
     for (int i = 0; i < 64; ++i) {
         if (colourOf[i] == 0xFF || colourOf[i] < 8) continue;
