@@ -33,7 +33,7 @@ Phase startPhase(int chain) {
 // Room for a swap's combination and cascade phases.
 Phases startPhases() {
     Phases out;
-    out.reserve(8);
+    out.reserve(4);
     return out;
 }
 
