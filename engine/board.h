@@ -96,8 +96,9 @@ public:
 
     // The insertion-ordered clear queue: position -> the kind recorded as `by`.
     struct Queue {
-        std::array<int, 64> order{}; // positions r * 8 + c, in insertion order
-        std::array<Special, 64> kind{};
+        // Only `has` and the first `count` of `order` are read, so the rest stays uninitialised.
+        std::array<int, 64> order; // positions r * 8 + c, in insertion order
+        std::array<Special, 64> kind;
         std::array<bool, 64> has{};
         int count = 0;
         void add(const Board &b, int r, int c, Special by);
