@@ -40,7 +40,7 @@ double playOut(Board board, Rollout rollout, Rng &rng) {
         } else if (!randomMove(board, rng, m)) {
             break;
         }
-        playSwap(board, m);
+        if (!playSwap(board, m)) break;
     }
     return outcomeValue(board);
 }

@@ -12,11 +12,11 @@ GameResult playLevel(const Level &level, const PlayerSpec &spec, uint64_t seed, 
         if (stock.hammers > 0 || stock.shuffles > 0) useBoosters(board, stock, res.boosters);
         if (board.won()) break;
         std::optional<Move> m = chooseMove(spec, board, rng);
-        if (!m) {
+        // A refused swap would spend no move and loop for ever; count it as stuck.
+        if (!m || !playSwap(board, *m)) {
             res.stuck = true;
             break;
         }
-        playSwap(board, *m);
         res.turns += 1;
     }
     res.won = board.won();

@@ -9,10 +9,10 @@ namespace glintara::bot {
 
 struct GameResult {
     bool won = false;
-    int stars = 0;     // 0 when lost
-    int movesLeft = 0; // when the last goal was met, before the end-of-level bonus
-    int score = 0;     // final, the bonus included on a win
-    int turns = 0;     // swaps played
+    int stars = 0;      // 0 when lost
+    int movesLeft = 0;  // when the last goal was met, before the end-of-level bonus
+    int score = 0;      // final, the bonus included on a win
+    int turns = 0;      // swaps played
     bool stuck = false; // ended with moves left and no legal swap, even after reshuffles
     BoosterUse boosters;
     friend bool operator==(const GameResult &, const GameResult &) = default;

@@ -9,9 +9,10 @@ void settle(Board &board) {
 
 } // namespace
 
-void playSwap(Board &board, Move move) {
-    board.swap(move.a, move.b);
+bool playSwap(Board &board, Move move) {
+    if (board.swap(move.a, move.b).empty()) return false;
     settle(board);
+    return true;
 }
 
 void playSmash(Board &board, Pos cell) {

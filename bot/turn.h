@@ -4,8 +4,9 @@
 namespace glintara::bot {
 
 // One swap as level play makes it: resolved in full, then, like the game after the
-// playback, a reshuffle when the level goes on without a legal move.
-void playSwap(Board &board, Move move);
+// playback, a reshuffle when the level goes on without a legal move. False when the
+// board refused the swap (nothing changed).
+bool playSwap(Board &board, Move move);
 
 // The same after a hammer blow, which spends no move.
 void playSmash(Board &board, Pos cell);

@@ -150,8 +150,8 @@ int runReport(const Options &o) {
                     std::string(bot::rolloutName(o.plan.player.rollout)) + " roll-outs)";
     subtitle += ", " + std::to_string(o.plan.runs) + " runs per level, seed " + std::to_string(o.plan.seed) +
                 (o.boosters ? ", with boosters" : "") + "; bands: the difficulty string";
-    std::string title = "glintara · " + lookName(o) + ": win rate by level " + std::to_string(o.from) + "–" +
-                        std::to_string(o.to);
+    std::string title =
+        "glintara · " + lookName(o) + ": win rate by level " + std::to_string(o.from) + "–" + std::to_string(o.to);
 
     std::filesystem::path dir(o.out);
     if (!writeFile(dir / "report.json", doc.dump(1) + "\n") ||

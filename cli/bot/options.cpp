@@ -102,8 +102,10 @@ bool parseFlags(std::span<const std::string_view> args, Options &o, bool &player
             if (i + 2 >= args.size()) return fail(error, "--daily takes FROM-DATE TO-DATE");
             std::string_view a = args[++i], b = args[++i];
             auto da = parseDayKey(a), db = parseDayKey(b);
-            if (!da) return fail(error, "--daily dates must be calendar dates written YYYY-MM-DD, not " + quoteInput(a));
-            if (!db) return fail(error, "--daily dates must be calendar dates written YYYY-MM-DD, not " + quoteInput(b));
+            if (!da)
+                return fail(error, "--daily dates must be calendar dates written YYYY-MM-DD, not " + quoteInput(a));
+            if (!db)
+                return fail(error, "--daily dates must be calendar dates written YYYY-MM-DD, not " + quoteInput(b));
             auto span = (toDays(*db) - toDays(*da)).count();
             if (span < 0) return fail(error, "--daily: " + quoteInput(b) + " comes before " + quoteInput(a));
             if (span >= kMaxDays) return fail(error, "--daily covers at most " + std::to_string(kMaxDays) + " days");
@@ -141,8 +143,7 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
     o.command = std::string(args[0]);
     size_t positional = o.command == "play" ? 2 : o.command == "report" ? 3 : 0;
     if (positional == 0) return bad("unknown command " + quoteInput(args[0]) + " (play or report)");
-    if (args.size() < 1 + positional || args[1].starts_with("--") ||
-        args[positional].starts_with("--"))
+    if (args.size() < 1 + positional || args[1].starts_with("--") || args[positional].starts_with("--"))
         return bad(o.command == "play" ? "play takes LOOK N" : "report takes LOOK FROM TO");
 
     auto config = withLook(gameConfig(), args[1]);
@@ -154,8 +155,7 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
     o.to = o.from;
     if (o.command == "report") {
         if (!parseNumber(args[3], 1, kMaxLevel, o.to))
-            return bad("levels are integers from 1 to " + std::to_string(kMaxLevel) + ", not " +
-                                   quoteInput(args[3]));
+            return bad("levels are integers from 1 to " + std::to_string(kMaxLevel) + ", not " + quoteInput(args[3]));
         if (o.to < o.from) return bad("TO must not be below FROM");
         if (o.to - o.from + 1 > kMaxLevelsPerReport)
             return bad("a report covers at most " + std::to_string(kMaxLevelsPerReport) + " levels");
@@ -171,10 +171,10 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
     int64_t games = (static_cast<int64_t>(o.to - o.from + 1) + days) * o.plan.runs;
     if (games > kMaxGames)
         return bad("that is " + std::to_string(games) + " games; at most " + std::to_string(kMaxGames) +
-                               " (fewer --runs or a shorter range)");
+                   " (fewer --runs or a shorter range)");
     if (o.plan.player.kind == bot::PlayerKind::Mcts && games * o.plan.player.sims > kMaxMctsWork)
         return bad("games times --sims is " + std::to_string(games * o.plan.player.sims) + "; at most " +
-                               std::to_string(kMaxMctsWork) + " (fewer --runs, --sims or levels)");
+                   std::to_string(kMaxMctsWork) + " (fewer --runs, --sims or levels)");
     return o;
 }
 

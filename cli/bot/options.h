@@ -17,8 +17,8 @@ inline constexpr int kMaxLevel = 100000;
 inline constexpr int kMaxLevelsPerReport = 1000;
 inline constexpr int kMaxDays = 366;
 inline constexpr int kMaxJobs = 64;
-inline constexpr int64_t kMaxGames = 2'000'000;         // levels (and days) times runs
-inline constexpr int64_t kMaxMctsWork = 40'000'000;      // games times simulations per move
+inline constexpr int64_t kMaxGames = 2'000'000;     // levels (and days) times runs
+inline constexpr int64_t kMaxMctsWork = 40'000'000; // games times simulations per move
 
 struct Options {
     std::string command; // "play" or "report"

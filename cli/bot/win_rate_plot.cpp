@@ -55,7 +55,8 @@ int tickStep(int span) {
 std::string winRatePlot(const std::string &title, const std::string &subtitle, const std::vector<PlotPoint> &points) {
     std::string s;
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + num(kWidth) + "\" height=\"" + num(kHeight) +
-         "\" viewBox=\"0 0 " + num(kWidth) + " " + num(kHeight) + "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";
+         "\" viewBox=\"0 0 " + num(kWidth) + " " + num(kHeight) +
+         "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";
     s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     s += "<text x=\"" + num(kLeft) + "\" y=\"32\" font-size=\"20\" font-weight=\"bold\" fill=\"#1d1d2b\">" +
          escape(title) + "</text>\n";
@@ -71,8 +72,7 @@ std::string winRatePlot(const std::string &title, const std::string &subtitle, c
         Band b = bandFor(points[i].mark);
         if (!b.fill) continue;
         s += "<rect x=\"" + num(x(i)) + "\" y=\"" + num(kTop) + "\" width=\"" + num(slot + 0.05) + "\" height=\"" +
-             num(kPlotH) + "\" fill=\"" + b.fill + "\" fill-opacity=\"" + num(b.opacity * 100).append("%") +
-             "\"/>\n";
+             num(kPlotH) + "\" fill=\"" + b.fill + "\" fill-opacity=\"" + num(b.opacity * 100).append("%") + "\"/>\n";
     }
     // Grid and the y axis.
     for (int pct = 0; pct <= 100; pct += 25) {
@@ -92,8 +92,8 @@ std::string winRatePlot(const std::string &title, const std::string &subtitle, c
             continue;
         }
         s += "<rect x=\"" + num(x(i) + gap / 2) + "\" y=\"" + num(y(r)) + "\" width=\"" + num(slot - gap) +
-             "\" height=\"" + num(kPlotH * r) + "\" fill=\"#2f5fa7\"><title>level " +
-             std::to_string(points[i].level) + ": " + num(r * 100) + "%</title></rect>\n";
+             "\" height=\"" + num(kPlotH * r) + "\" fill=\"#2f5fa7\"><title>level " + std::to_string(points[i].level) +
+             ": " + num(r * 100) + "%</title></rect>\n";
     }
     // Running mean.
     if (n > 1) {
@@ -136,7 +136,8 @@ std::string winRatePlot(const std::string &title, const std::string &subtitle, c
         if (slot >= 7 && !points[i].mark.ch.empty())
             s += "<text x=\"" + num(x(i) + slot / 2) + "\" y=\"" + num(stripY + 12) +
                  "\" font-size=\"10\" font-family=\"DejaVu Sans Mono, monospace\" text-anchor=\"middle\" "
-                 "fill=\"#1d1d2b\">" + escape(points[i].mark.ch) + "</text>\n";
+                 "fill=\"#1d1d2b\">" +
+                 escape(points[i].mark.ch) + "</text>\n";
     }
     s += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(stripY) + "\" width=\"" + num(kPlotW) + "\" height=\"" +
          num(stripH) + "\" fill=\"none\" stroke=\"#888899\" stroke-width=\"0.6\"/>\n";
@@ -160,7 +161,8 @@ std::string winRatePlot(const std::string &title, const std::string &subtitle, c
     double lx = kLeft, ly = kHeight - 16;
     for (const Item &it : items) {
         s += "<rect x=\"" + num(lx) + "\" y=\"" + num(ly - 11) + "\" width=\"14\" height=\"14\" fill=\"" + it.fill +
-             "\" fill-opacity=\"" + num(it.opacity * 100).append("%") + "\" stroke=\"#888899\" stroke-width=\"0.5\"/>\n";
+             "\" fill-opacity=\"" + num(it.opacity * 100).append("%") +
+             "\" stroke=\"#888899\" stroke-width=\"0.5\"/>\n";
         s += "<text x=\"" + num(lx + 20) + "\" y=\"" + num(ly) + "\" font-size=\"12\" fill=\"#333344\">" + it.text +
              "</text>\n";
         lx += 150;

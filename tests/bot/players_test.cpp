@@ -52,8 +52,8 @@ TEST(RandomMove, DrawsEveryLegalSwapAndNothingElseAboutEvenly) {
 
 TEST(RandomMove, NothingWhenNoSwapIsLegal) {
     // Two pieces on an otherwise cut-out board: no swap can line up three.
-    Board b = boardFrom({"AB######", "########", "########", "########", "########", "########", "########",
-                         "########"});
+    Board b =
+        boardFrom({"AB######", "########", "########", "########", "########", "########", "########", "########"});
     Rng rng(1);
     Move m;
     EXPECT_FALSE(randomMove(b, rng, m));

@@ -83,6 +83,7 @@ test('a report is the same for any number of jobs, and its plot renders', () => 
 test('bad input gets one quoted line, exit status 2 and nothing on standard output', () => {
   withFolder((dir) => {
     const out = ['--out', join(dir, 'never-written')];
+    const report = ['report', 'jewel', '1', '3', '--player', 'greedy', '--runs', '2'];
     for (const [args, expected] of [
       [[], /command/],
       [['fly'], /"fly"/],
@@ -104,12 +105,10 @@ test('bad input gets one quoted line, exit status 2 and nothing on standard outp
       [['report', 'jewel', '1', '5000', '--player', 'greedy', '--runs', '2', ...out], /at most 1000 levels/],
       [['report', 'jewel', '1', '3', '--player', 'greedy', ...out], /--runs/],
       [['report', 'jewel', '1', '1000', '--player', 'mcts', '--runs', '1000', '--sims', '100', ...out], /at most/],
-      [['report', 'jewel', '1', '3', '--player', 'greedy', '--runs', '2', '--daily', '2025-02-30', '2025-03-01', ...out],
-        /"2025-02-30"/],
-      [['report', 'jewel', '1', '3', '--player', 'greedy', '--runs', '2', '--daily', '2025-03-01', '2025-01-01', ...out],
-        /before/],
-      [['report', 'jewel', '1', '3', '--player', 'greedy', '--runs', '2', '--daily', '2024-01-01', '2026-01-01', ...out],
-        /366 days/],
+      [[...report, '--daily', '2025-02-30', '2025-03-01', ...out], /"2025-02-30"/],
+      [[...report, '--daily', '2025-03-01', '2025-01-01', ...out], /before/],
+      [[...report, '--daily', '2024-01-01', '2026-01-01', ...out], /366 days/],
+      [[...report, '--daily', '2025-03-01'], /FROM-DATE TO-DATE/],
       [['play', 'jewel\u001b[31m', '1', '--player', 'greedy'], /\\x1b/],
     ]) {
       const r = run(args);
