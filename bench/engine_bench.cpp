@@ -18,7 +18,10 @@ std::vector<std::array<Pos, 2>> legalPairs(const Board &b) {
 Level sampleLevel(int i) { return makeLevel(1 + i % 150, static_cast<Audience>(i % 3), i); }
 
 // Boards in mid-game with a random legal swap each, so the timed loop only resolves.
-struct Position { Board board; std::array<Pos, 2> pair; };
+struct Position {
+    Board board;
+    std::array<Pos, 2> pair;
+};
 
 const std::vector<Position> &positions() {
     static const std::vector<Position> all = [] {

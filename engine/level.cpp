@@ -14,12 +14,8 @@ int roundHalfUp(double x) { return static_cast<int>(std::floor(x + 0.5)); }
 
 // Cut-out patterns: row t applies to board rows t and 7 - t; short rows are padded with ".".
 constexpr std::string_view kPatterns[6][3] = {
-    {"XX....XX", "X......X", ""},
-    {"XXX..XXX", "XX....XX", "X......X"},
-    {"...XX...", "", ""},
-    {"X......X", "........", "...XX..."},
-    {"XX....XX", "........", "..X..X.."},
-    {"....", ".XX.", ""},
+    {"XX....XX", "X......X", ""},         {"XXX..XXX", "XX....XX", "X......X"}, {"...XX...", "", ""},
+    {"X......X", "........", "...XX..."}, {"XX....XX", "........", "..X..X.."}, {"....", ".XX.", ""},
 };
 
 // What sets the three audiences apart; every other number below is shared.
@@ -45,13 +41,13 @@ Tuning tuningFor(Audience a) {
 
 // The shared tuning. A chance is for one draw of next(); "after" counts levels
 // past the audience's first level with that obstacle.
-constexpr int kKidsSmallBoardTo = 12;         // kids start on a 7 by 7 board
-constexpr int kScoreOnlyBelow = 3;            // levels 1 and 2 teach the swap: score goals only
-constexpr double kLockGoalChance = 0.3;       // goal kinds are tried in this order: lock,
-constexpr double kIceGoalChance = 0.5;        // then ice,
-constexpr double kColourGoalChance = 0.6;     // then colour, else score
-constexpr int kMoveSpread = 3;                // 0 to 2 extra moves, so neighbouring levels differ
-constexpr int kExtraIceAfter = 10;            // from here ice also comes as an obstacle on other goals
+constexpr int kKidsSmallBoardTo = 12;     // kids start on a 7 by 7 board
+constexpr int kScoreOnlyBelow = 3;        // levels 1 and 2 teach the swap: score goals only
+constexpr double kLockGoalChance = 0.3;   // goal kinds are tried in this order: lock,
+constexpr double kIceGoalChance = 0.5;    // then ice,
+constexpr double kColourGoalChance = 0.6; // then colour, else score
+constexpr int kMoveSpread = 3;            // 0 to 2 extra moves, so neighbouring levels differ
+constexpr int kExtraIceAfter = 10;        // from here ice also comes as an obstacle on other goals
 constexpr double kExtraIceChance = 0.3;
 constexpr double kIceShareBase = 0.18;        // share of the board's cells under ice,
 constexpr double kIceShareByProgress = 0.22;  // growing with progress
@@ -61,12 +57,12 @@ constexpr int kDoubleIceAfter = 15;           // double layers: hard levels this
 constexpr double kDoubleIceChance = 0.35;     // per iced cell
 constexpr int kExtraLocksAfter = 10;          // from here locks also come as an obstacle on other goals
 constexpr double kExtraLocksChance = 0.25;
-constexpr int kLockPicksBase = 3;             // cells picked for a lock (each with its mirror),
-constexpr int kLockPicksByProgress = 6;       // more with progress
-constexpr int kLockPicksPerHardStep = 2;      // and with each hard step
-constexpr int kTwoColourGoalsAfter = 30;      // adults past this level may collect two colours
+constexpr int kLockPicksBase = 3;        // cells picked for a lock (each with its mirror),
+constexpr int kLockPicksByProgress = 6;  // more with progress
+constexpr int kLockPicksPerHardStep = 2; // and with each hard step
+constexpr int kTwoColourGoalsAfter = 30; // adults past this level may collect two colours
 constexpr double kTwoColourGoalsChance = 0.5;
-constexpr int kColourNeedByProgress = 22;     // more pieces to collect as levels go on
+constexpr int kColourNeedByProgress = 22; // more pieces to collect as levels go on
 constexpr int kColourNeedPerHardStep = 5;
 constexpr int kColourNeedOffPerExtraGoal = 6; // two goals each ask for fewer
 constexpr int kObstacleColoursMax = 5;        // ice and lock levels: six colours would leave too few lines
@@ -216,8 +212,7 @@ void placeIce(Level &lv, const Making &m, GoalKind kind, const std::vector<std::
 // Locks for a lock goal, or now and then as an obstacle, each with its mirror;
 // never in the top row.
 void placeLocks(Level &lv, const Making &m, GoalKind kind, const std::vector<std::pair<int, int>> &cells, Rng &rng) {
-    if (kind != GoalKind::Lock && !(m.n >= m.t.locksFrom + kExtraLocksAfter && rng.next() < kExtraLocksChance))
-        return;
+    if (kind != GoalKind::Lock && !(m.n >= m.t.locksFrom + kExtraLocksAfter && rng.next() < kExtraLocksChance)) return;
     const int ncells = static_cast<int>(cells.size());
     const int picks = roundHalfUp(kLockPicksBase + m.p * kLockPicksByProgress + m.f * kLockPicksPerHardStep);
     for (int i = 0; i < picks && ncells > 0; ++i) {
@@ -242,9 +237,7 @@ void addColourGoals(Level &lv, const Making &m, GoalKind kind, Rng &rng) {
     std::vector<int> chosen;
     for (int i = 0; i < count; ++i) {
         int colour;
-        do {
-            colour = rng.nextInt(lv.colors);
-        } while (std::find(chosen.begin(), chosen.end(), colour) != chosen.end());
+        do { colour = rng.nextInt(lv.colors); } while (std::find(chosen.begin(), chosen.end(), colour) != chosen.end());
         chosen.push_back(colour);
         const int need = roundHalfUp(m.t.colourNeedBase + m.p * kColourNeedByProgress + m.f * kColourNeedPerHardStep) -
                          (count - 1) * kColourNeedOffPerExtraGoal;

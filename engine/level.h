@@ -60,7 +60,9 @@ public:
     Goal *end() { return items_.data() + n_; }
     const Goal *begin() const { return items_.data(); }
     const Goal *end() const { return items_.data() + n_; }
-    friend bool operator==(const Goals &a, const Goals &b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+    friend bool operator==(const Goals &a, const Goals &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
 
 private:
     std::array<Goal, kMaxGoals> items_{};

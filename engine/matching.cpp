@@ -100,7 +100,11 @@ void Board::shuffle(int depth) {
         return !cb.anyLine() && !legalPairs(cb).empty();
     };
 
-    struct Piece { int c; Special sp; int id; };
+    struct Piece {
+        int c;
+        Special sp;
+        int id;
+    };
     std::array<Piece, 64> pieces;
     for (int attempt = 0; attempt < 60; ++attempt) {
         for (int i = 0; i < count; ++i) {

@@ -8,12 +8,34 @@ namespace glintara {
 // One step of a resolved turn, for the renderer to play back. Lists are in
 // the order things happened.
 struct Phase {
-    struct Pop { int r, c, color; Special sp, by; friend bool operator==(const Pop &, const Pop &) = default; };
-    struct Beam { int r, c; Special sp; friend bool operator==(const Beam &, const Beam &) = default; };
-    struct Made { int r, c; Special sp; int color, id; friend bool operator==(const Made &, const Made &) = default; };
-    struct Fall { int id, from, to, c; friend bool operator==(const Fall &, const Fall &) = default; };
-    struct Spawn { int id, r, c, color, drop; friend bool operator==(const Spawn &, const Spawn &) = default; };
-    struct At { int r, c; friend bool operator==(const At &, const At &) = default; };
+    struct Pop {
+        int r, c, color;
+        Special sp, by;
+        friend bool operator==(const Pop &, const Pop &) = default;
+    };
+    struct Beam {
+        int r, c;
+        Special sp;
+        friend bool operator==(const Beam &, const Beam &) = default;
+    };
+    struct Made {
+        int r, c;
+        Special sp;
+        int color, id;
+        friend bool operator==(const Made &, const Made &) = default;
+    };
+    struct Fall {
+        int id, from, to, c;
+        friend bool operator==(const Fall &, const Fall &) = default;
+    };
+    struct Spawn {
+        int id, r, c, color, drop;
+        friend bool operator==(const Spawn &, const Spawn &) = default;
+    };
+    struct At {
+        int r, c;
+        friend bool operator==(const At &, const At &) = default;
+    };
 
     int chain = 1;
     int score = 0;

@@ -68,10 +68,8 @@ void Board::addScore(int points, Phase &phase) {
 void Board::goal(GoalKind kind, int amount, int colour) {
     for (Goal &gl : goals) {
         if (gl.kind != kind) continue;
-        if (kind == GoalKind::Score)
-            gl.have = score;
-        else if (kind != GoalKind::Color || gl.color == colour)
-            gl.have = std::min(gl.need, gl.have + amount);
+        if (kind == GoalKind::Score) gl.have = score;
+        else if (kind != GoalKind::Color || gl.color == colour) gl.have = std::min(gl.need, gl.have + amount);
     }
 }
 
@@ -256,8 +254,8 @@ Phase Board::combo(Pos a, Pos b) {
                     if (!in(r, c) || x.c != k) continue;
                     if (convert != Special::None) {
                         x.sp = convert == Special::Bomb ? Special::Bomb
-                               : rng.next() < 0.5      ? Special::LineH
-                                                       : Special::LineV;
+                               : rng.next() < 0.5       ? Special::LineH
+                                                        : Special::LineV;
                         phase.made.push_back({r, c, x.sp, k, x.id});
                     }
                     q.add(*this, r, c, Special::Color);
@@ -293,7 +291,11 @@ void Board::cascade(std::span<const Pos> moved, Phases &out) {
 }
 
 void Board::cascadeFrom(ColourBits &bits, std::span<const Pos> moved, Phases &out) {
-    struct Plan { Pos at; Special sp; int color; };
+    struct Plan {
+        Pos at;
+        Special sp;
+        int color;
+    };
     for (int chain = 1; chain <= kMaxCascade; ++chain) {
         RunList found = runsOf(bits);
         if (found.empty()) return;
@@ -320,12 +322,9 @@ void Board::cascadeFrom(ColourBits &bits, std::span<const Pos> moved, Phases &ou
             if (!spot) spot = run.cell(run.len / 2);
 
             Plan plan{*spot, Special::None, colour};
-            if (run.len >= 5)
-                plan.sp = Special::Color;
-            else if (crossing)
-                plan = {*crossing, Special::Bomb, colour};
-            else if (run.len == 4)
-                plan.sp = run.vertical ? Special::LineH : Special::LineV;
+            if (run.len >= 5) plan.sp = Special::Color;
+            else if (crossing) plan = {*crossing, Special::Bomb, colour};
+            else if (run.len == 4) plan.sp = run.vertical ? Special::LineH : Special::LineV;
             if (plan.sp != Special::None) {
                 bool taken = false;
                 for (int j = 0; j < nacc; ++j) taken = taken || accepted[j].at == plan.at;

@@ -16,10 +16,10 @@ constexpr std::string_view kSeasonFileName = "nimbra.seasons";
 
 // One season of the calendar: a base season or an event.
 struct SeasonEntry {
-    std::string id, name, kind; // kind: "base" or "event"; any other kind is never active
-    std::string from, to;       // MM-DD, both included; from > to runs across the new year
+    std::string id, name, kind;                             // kind: "base" or "event"; any other kind is never active
+    std::string from, to;                                   // MM-DD, both included; from > to runs across the new year
     std::vector<std::pair<std::string, std::string>> dates; // explicit [start, end] day keys
-    bool hasDates = false;      // when set, from and to are ignored
+    bool hasDates = false;                                  // when set, from and to are ignored
     std::string motif, particles, tagline;
     Palette palette;
     nlohmann::json fields = nlohmann::json::object(); // the entry as written, every field kept

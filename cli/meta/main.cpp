@@ -27,10 +27,9 @@ std::string quote(std::string_view text) { return glintara::quoteInput(text); }
 
 namespace {
 
-constexpr const char *kUsage =
-    "usage: glintara-meta season DAY [FILE] | catalogue [FILE] [--slots one] | "
-    "track DAY [FILE] [--slots one] [--coins NAME] | wallet < INPUT | key normalise TEXT | "
-    "key display KEY | newer A B | merge < INPUT";
+constexpr const char *kUsage = "usage: glintara-meta season DAY [FILE] | catalogue [FILE] [--slots one] | "
+                               "track DAY [FILE] [--slots one] [--coins NAME] | wallet < INPUT | key normalise TEXT | "
+                               "key display KEY | newer A B | merge < INPUT";
 
 struct Command {
     std::string_view name;

@@ -31,8 +31,7 @@ std::optional<Date> parseDayKey(std::string_view key) {
     };
     Date d{number(0, 4), number(5, 2), number(8, 2)};
     if (d.year < 0 || d.month < 0 || d.day < 0) return std::nullopt;
-    std::chrono::year_month_day ymd{std::chrono::year(d.year), std::chrono::month(d.month),
-                                    std::chrono::day(d.day)};
+    std::chrono::year_month_day ymd{std::chrono::year(d.year), std::chrono::month(d.month), std::chrono::day(d.day)};
     if (!ymd.ok()) return std::nullopt;
     return d;
 }
@@ -40,8 +39,8 @@ std::optional<Date> parseDayKey(std::string_view key) {
 std::string dayBefore(std::string_view key) {
     std::optional<Date> d = parseDayKey(key);
     if (!d) return "";
-    std::chrono::sys_days day = std::chrono::year_month_day{
-        std::chrono::year(d->year), std::chrono::month(d->month), std::chrono::day(d->day)};
+    std::chrono::sys_days day =
+        std::chrono::year_month_day{std::chrono::year(d->year), std::chrono::month(d->month), std::chrono::day(d->day)};
     std::chrono::year_month_day before{day - std::chrono::days(1)};
     return dayKey({static_cast<int>(before.year()), static_cast<int>(static_cast<unsigned>(before.month())),
                    static_cast<int>(static_cast<unsigned>(before.day()))});

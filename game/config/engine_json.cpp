@@ -70,9 +70,10 @@ json levelToJson(const Level &lv) {
 
 json phaseToJson(const Phase &ph) {
     auto sp = [](Special s) { return static_cast<int>(s); };
-    json pop = json::array(), beams = json::array(), made = json::array(), fall = json::array(),
-         spawn = json::array(), ice = json::array(), locks = json::array();
-    for (const auto &e : ph.pop) pop.push_back({{"r", e.r}, {"c", e.c}, {"color", e.color}, {"sp", sp(e.sp)}, {"by", sp(e.by)}});
+    json pop = json::array(), beams = json::array(), made = json::array(), fall = json::array(), spawn = json::array(),
+         ice = json::array(), locks = json::array();
+    for (const auto &e : ph.pop)
+        pop.push_back({{"r", e.r}, {"c", e.c}, {"color", e.color}, {"sp", sp(e.sp)}, {"by", sp(e.by)}});
     for (const auto &e : ph.beams) beams.push_back({{"r", e.r}, {"c", e.c}, {"sp", sp(e.sp)}});
     for (const auto &e : ph.made)
         made.push_back({{"r", e.r}, {"c", e.c}, {"sp", sp(e.sp)}, {"color", e.color}, {"id", e.id}});
@@ -81,8 +82,8 @@ json phaseToJson(const Phase &ph) {
         spawn.push_back({{"id", e.id}, {"r", e.r}, {"c", e.c}, {"color", e.color}, {"drop", e.drop}});
     for (const auto &e : ph.ice) ice.push_back({{"r", e.r}, {"c", e.c}});
     for (const auto &e : ph.locks) locks.push_back({{"r", e.r}, {"c", e.c}});
-    return {{"chain", ph.chain}, {"score", ph.score}, {"pop", pop},    {"beams", beams}, {"made", made},
-            {"fall", fall},      {"spawn", spawn},    {"ice", ice},    {"locks", locks}};
+    return {{"chain", ph.chain}, {"score", ph.score}, {"pop", pop}, {"beams", beams}, {"made", made},
+            {"fall", fall},      {"spawn", spawn},    {"ice", ice}, {"locks", locks}};
 }
 
 json cellsToJson(const Board &b) {
@@ -90,7 +91,12 @@ json cellsToJson(const Board &b) {
     for (const auto &row : b.g) {
         json cells = json::array();
         for (const Cell &x : row)
-            cells.push_back({{"c", x.c}, {"sp", static_cast<int>(x.sp)}, {"ice", x.ice}, {"lock", x.lock}, {"hole", x.hole}, {"id", x.id}});
+            cells.push_back({{"c", x.c},
+                             {"sp", static_cast<int>(x.sp)},
+                             {"ice", x.ice},
+                             {"lock", x.lock},
+                             {"hole", x.hole},
+                             {"id", x.id}});
         grid.push_back(cells);
     }
     return grid;
@@ -143,7 +149,8 @@ bool levelFromJson(const json &j, Level &out, std::string &error) {
     for (const json &gj : *goals) {
         if (!gj.is_object()) return fail("a goal is not an object");
         auto kindIt = gj.find("kind");
-        auto kind = kindIt != gj.end() && kindIt->is_string() ? parseGoalKind(kindIt->get<std::string>()) : std::nullopt;
+        auto kind =
+            kindIt != gj.end() && kindIt->is_string() ? parseGoalKind(kindIt->get<std::string>()) : std::nullopt;
         if (!kind) return fail("goal.kind must be \"score\", \"ice\", \"lock\" or \"color\"");
         Goal gl;
         gl.kind = *kind;

@@ -120,10 +120,10 @@ void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
     disc(ctx, n.x, n.y + 5, R);
     ctx.fill();
 
-    Body body = current ? Body{"#ffe27a", "#f39a1e"}
-              : !unlocked ? Body{"#8b93a7", "#4b5266"}
-              : hard      ? Body{"#ff8ad8", "#c2187a"}
-                          : Body{"#7fd3ff", "#2a78d6"};
+    Body body = current     ? Body{"#ffe27a", "#f39a1e"}
+                : !unlocked ? Body{"#8b93a7", "#4b5266"}
+                : hard      ? Body{"#ff8ad8", "#c2187a"}
+                            : Body{"#7fd3ff", "#2a78d6"};
     int g = ctx.linearGradient(n.x, n.y - R, n.x, n.y + R);
     ctx.colorStop(g, 0, body[0]);
     ctx.colorStop(g, 1, body[1]);

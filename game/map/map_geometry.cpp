@@ -5,13 +5,9 @@
 
 namespace glintara {
 
-double nodeX(double W, int e) {
-    return W / 2 + std::sin(0.9 * e) * std::min(0.28 * W, 150.0);
-}
+double nodeX(double W, int e) { return W / 2 + std::sin(0.9 * e) * std::min(0.28 * W, 150.0); }
 
-double nodeY(double H, double offset, int e) {
-    return H - kMapBottom - (e - 1) * kMapStep + offset;
-}
+double nodeY(double H, double offset, int e) { return H - kMapBottom - (e - 1) * kMapStep + offset; }
 
 int middleLevel(double H, double offset) {
     double rows = std::floor((offset + H / 2 - kMapBottom) / kMapStep + 0.5);

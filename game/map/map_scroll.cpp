@@ -8,9 +8,7 @@
 namespace glintara {
 
 // The highest offset lets level top + 25 rise to where level 1 starts.
-void clampScroll(MapState &map, int top) {
-    map.offset = std::clamp(map.offset, 0.0, (top + 24) * kMapStep);
-}
+void clampScroll(MapState &map, int top) { map.offset = std::clamp(map.offset, 0.0, (top + 24) * kMapStep); }
 
 void scrollToLevel(MapState &map, const MapView &view, int e) {
     map.offset = (e - 1) * kMapStep - (view.H - kMapBottom) + 0.55 * view.H;

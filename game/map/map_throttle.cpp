@@ -13,8 +13,6 @@ bool mapDue(const MapState &map, double nowMs) {
            nowMs - map.drawnAtMs > kStillRedrawMs;
 }
 
-double mapDt(const MapState &map, double nowMs) {
-    return std::clamp((nowMs - map.drawnAtMs) / 1000, 0.0, 0.1);
-}
+double mapDt(const MapState &map, double nowMs) { return std::clamp((nowMs - map.drawnAtMs) / 1000, 0.0, 0.1); }
 
 } // namespace glintara

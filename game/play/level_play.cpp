@@ -13,7 +13,8 @@ LevelPlay::LevelPlay(const Level &level, PlayHooks hooks, Offscreens &offscreens
     view.scene = h.scene;
     if (h.colours) view.colours = *h.colours;
     if (h.art) {
-        for (size_t n = 0; n < h.colors.size(); n++) view.tiles.push_back(h.art("./art/t" + std::to_string(n) + ".webp"));
+        for (size_t n = 0; n < h.colors.size(); n++)
+            view.tiles.push_back(h.art("./art/t" + std::to_string(n) + ".webp"));
         view.fx = {h.art("./art/fx0.webp"), h.art("./art/fx1.webp")};
     }
     view.onPop = [this](const Phase &phase) { phaseSounds(phase); };
@@ -139,10 +140,8 @@ void LevelPlay::tap(Pos cell) {
     if (view.sel) {
         Pos selected = *view.sel;
         view.sel.reset();
-        if (std::abs(selected.r - cell.r) + std::abs(selected.c - cell.c) == 1)
-            trySwap(selected, cell);
-        else
-            view.sel = cell;
+        if (std::abs(selected.r - cell.r) + std::abs(selected.c - cell.c) == 1) trySwap(selected, cell);
+        else view.sel = cell;
         return;
     }
     view.sel = cell;

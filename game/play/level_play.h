@@ -23,8 +23,8 @@ enum class BoostResult { Armed, Off, Used };
 // tells the shell after every phase and every turn.
 class LevelPlay {
 public:
-    static constexpr double kHintAfter = 6;     // seconds of settled play
-    static constexpr double kDragCells = 0.35;  // drag distance that swaps, in cells
+    static constexpr double kHintAfter = 6;    // seconds of settled play
+    static constexpr double kDragCells = 0.35; // drag distance that swaps, in cells
 
     LevelPlay(const Level &level, PlayHooks hooks, Offscreens &offscreens, Random &random);
     LevelPlay(const LevelPlay &) = delete;

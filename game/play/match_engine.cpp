@@ -17,8 +17,7 @@ std::string goalText(const Goal &goal, std::string_view group) {
 }
 
 std::string goalIcon(const Goal &goal) {
-    if (goal.kind == GoalKind::Color)
-        return "<img alt=\"\" src=\"./art/t" + std::to_string(goal.color) + ".webp\">";
+    if (goal.kind == GoalKind::Color) return "<img alt=\"\" src=\"./art/t" + std::to_string(goal.color) + ".webp\">";
     std::string kind(goalKindName(goal.kind));
     return "<i class=\"m3-gi m3-gi-" + kind + "\"></i>";
 }

@@ -14,14 +14,14 @@ namespace glintara {
 
 // What the shell hands to a new LevelPlay, kept for the life of the level.
 struct PlayHooks {
-    std::function<void()> changed;                             // at the start of every phase and end of every turn
-    std::function<void(std::string_view booster)> boostUsed;   // play itself spent a booster (the hammer)
+    std::function<void()> changed;                           // at the start of every phase and end of every turn
+    std::function<void(std::string_view booster)> boostUsed; // play itself spent a booster (the hammer)
     std::function<void(std::string_view name, std::optional<double> n)> sound;
-    std::vector<std::string> colors;                           // one per gem colour of the look
+    std::vector<std::string> colors; // one per gem colour of the look
     std::function<std::shared_ptr<Image>(std::string_view path)> art;
-    std::array<std::string, 2> bg{"#222", "#000"};              // background gradient, top and bottom
-    std::shared_ptr<const BoardColours> colours;                // live: may change at any moment
-    std::shared_ptr<Image> scene;                              // backdrop picture, or none
+    std::array<std::string, 2> bg{"#222", "#000"}; // background gradient, top and bottom
+    std::shared_ptr<const BoardColours> colours;   // live: may change at any moment
+    std::shared_ptr<Image> scene;                  // backdrop picture, or none
 };
 
 } // namespace glintara

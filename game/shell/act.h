@@ -8,7 +8,23 @@ namespace glintara {
 // the button's data-a attribute and the shell reads it back once, when the page
 // hands over a press; both go through actName, so a misspelt action cannot
 // compile into a button that silently does nothing.
-enum class Act { Play, Go, Daily, GoDaily, Close, Next, Retry, Pause, Map, Settings, How, Toggle, Looks, SetLook, Boost };
+enum class Act {
+    Play,
+    Go,
+    Daily,
+    GoDaily,
+    Close,
+    Next,
+    Retry,
+    Pause,
+    Map,
+    Settings,
+    How,
+    Toggle,
+    Looks,
+    SetLook,
+    Boost
+};
 
 // The data-a value of an action.
 std::string_view actName(Act act);

@@ -248,8 +248,8 @@ void AppShell::showDialog(std::string_view classes, std::string_view card) {
     dialog_ = true;
     p_.page.setClass("ui", "m3-modal");
     p_.page.html("ui", "<div class=\"m3-shade\"><div class=\"m3-card " + std::string(classes) +
-                           "\" role=\"dialog\" aria-modal=\"true\" aria-labelledby=\"m3-heading\">" + std::string(card) +
-                           "</div></div>");
+                           "\" role=\"dialog\" aria-modal=\"true\" aria-labelledby=\"m3-heading\">" +
+                           std::string(card) + "</div></div>");
     p_.page.focus("#ui .m3-card button");
 }
 
@@ -263,7 +263,8 @@ void AppShell::showStart(int n, bool isDaily) {
     Level lv = levelOf(n, isDaily);
     LevelCard c;
     c.n = isDaily ? 0 : n;
-    for (const Goal &g : lv.goals) c.goals.push_back({lookArt(engine.goalIcon(g), art, true), engine.goalText(g, p_.group)});
+    for (const Goal &g : lv.goals)
+        c.goals.push_back({lookArt(engine.goalIcon(g), art, true), engine.goalText(g, p_.group)});
     c.moves = lv.moves;
     c.moveWord = std::string(engine.moveWord);
     c.stars = isDaily ? 0 : save.levelStars(n);
@@ -365,7 +366,8 @@ void AppShell::results() {
             c.shareHtml = meta_->shareHtml("I scored " + groupDigits(score, p_.group) + " on today's " + title +
                                            " daily level. Same level for you. Can you beat me?");
         else if (c.stars == 3)
-            c.shareHtml = meta_->shareHtml("3 stars on " + title + " level " + std::to_string(level) + "! Can you do it?");
+            c.shareHtml =
+                meta_->shareHtml("3 stars on " + title + " level " + std::to_string(level) + "! Can you do it?");
     }
     showDialog("results win", resultsCardHtml(c));
     for (int k = 0; k < c.stars; ++k)

@@ -108,8 +108,8 @@ private:
     ShellPorts p_;
     MetaHub *meta_;
     bool dialog_ = false;
-    int run_ = 0;     // counts levels started and left; stale timers compare it
-    int poll_ = 0;    // token of the pending poll, 0 when none
+    int run_ = 0;  // counts levels started and left; stale timers compare it
+    int poll_ = 0; // token of the pending poll, 0 when none
     int pollSeq_ = 0;
     double lastFrame_ = -1;
     std::function<void(double)> step_;

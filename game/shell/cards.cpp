@@ -18,7 +18,8 @@ std::string link(Act a, std::string_view text) { return button("m3-link", a, tex
 
 std::string goalRow(const std::vector<CardGoal> &goals) {
     std::string out = "<div class=\"m3-goalrow\">";
-    for (const CardGoal &g : goals) out += "<div class=\"m3-cardgoal\">" + g.iconHtml + "<b>" + escapeHtml(g.text) + "</b></div>";
+    for (const CardGoal &g : goals)
+        out += "<div class=\"m3-cardgoal\">" + g.iconHtml + "<b>" + escapeHtml(g.text) + "</b></div>";
     return out + "</div>";
 }
 
@@ -53,7 +54,8 @@ std::string resultsCardHtml(const ResultsCard &c) {
 }
 
 std::string loseCardHtml(const LoseCard &c) {
-    std::string out = heading("Out of " + escapeHtml(c.moveWord), "m3-lose") + sub("So close! Still to do:") + goalRow(c.left);
+    std::string out =
+        heading("Out of " + escapeHtml(c.moveWord), "m3-lose") + sub("So close! Still to do:") + goalRow(c.left);
     return out + button("m3-btn green big", again(c.daily), "Try again") + link(Act::Close, "Back to map");
 }
 
@@ -64,8 +66,9 @@ std::string pauseCardHtml(bool daily) {
 
 std::string settingsCardHtml(bool sound, bool music, const std::string &title, const std::string &version) {
     auto toggle = [](std::string_view key, std::string_view label, bool on) {
-        return button(on ? "m3-toggle on" : "m3-toggle", Act::Toggle, std::string(label) + "<span class=\"m3-switch\"></span>",
-                      "data-k=\"" + std::string(key) + "\" role=\"switch\" aria-checked=\"" + (on ? "true" : "false") + "\"");
+        return button(
+            on ? "m3-toggle on" : "m3-toggle", Act::Toggle, std::string(label) + "<span class=\"m3-switch\"></span>",
+            "data-k=\"" + std::string(key) + "\" role=\"switch\" aria-checked=\"" + (on ? "true" : "false") + "\"");
     };
     return heading("Settings") + "<div class=\"m3-toggles\">" + toggle("sound", "Sound effects", sound) +
            toggle("music", "Music", music) + "</div>" +
@@ -80,14 +83,16 @@ std::string howCardHtml(const std::vector<std::string> &paragraphs) {
 }
 
 std::string looksCardHtml(const std::vector<LookTile> &looks) {
-    std::string out = heading("Choose a look") + sub("Each look has its own levels and difficulty.") + "<div class=\"m3-looks\">";
+    std::string out =
+        heading("Choose a look") + sub("Each look has its own levels and difficulty.") + "<div class=\"m3-looks\">";
     for (const LookTile &t : looks) {
         std::string id = escapeHtml(t.id);
         std::string line = escapeHtml(t.audience);
-        out += button(t.on ? "m3-look on" : "m3-look", Act::SetLook,
-                      "<span class=\"m3-pics\"><img alt=\"\" src=\"./art/" + id + "/t0.webp\"><img alt=\"\" src=\"./art/" + id +
-                          "/t1.webp\"></span><b>" + escapeHtml(t.name) + "</b><small>" + line + "</small>",
-                      "data-v=\"" + id + "\"" + (t.on ? " aria-current=\"true\"" : ""));
+        out +=
+            button(t.on ? "m3-look on" : "m3-look", Act::SetLook,
+                   "<span class=\"m3-pics\"><img alt=\"\" src=\"./art/" + id + "/t0.webp\"><img alt=\"\" src=\"./art/" +
+                       id + "/t1.webp\"></span><b>" + escapeHtml(t.name) + "</b><small>" + line + "</small>",
+                   "data-v=\"" + id + "\"" + (t.on ? " aria-current=\"true\"" : ""));
     }
     return out + "</div>" + link(Act::Close, "Close");
 }

@@ -8,10 +8,13 @@ namespace glintara {
 
 std::string mapHudHtml(const MapHud &h) {
     std::string out = "<div class=\"m3-top\"><div class=\"m3-titles\"><b class=\"m3-title\">" + escapeHtml(h.title) +
-                      "</b><small class=\"m3-subtitle\">" + escapeHtml(h.subtitle) + "</small></div><div class=\"m3-right\">";
-    if (h.lookName) out += button("m3-pill", Act::Looks, "🎨 " + escapeHtml(*h.lookName), "aria-label=\"Look: " + escapeHtml(*h.lookName) + "\"");
-    out += "<span class=\"m3-pill\" role=\"img\" aria-label=\"" + std::to_string(h.stars) + " stars\">" + star("", true) +
-           std::to_string(h.stars) + "</span>";
+                      "</b><small class=\"m3-subtitle\">" + escapeHtml(h.subtitle) +
+                      "</small></div><div class=\"m3-right\">";
+    if (h.lookName)
+        out += button("m3-pill", Act::Looks, "🎨 " + escapeHtml(*h.lookName),
+                      "aria-label=\"Look: " + escapeHtml(*h.lookName) + "\"");
+    out += "<span class=\"m3-pill\" role=\"img\" aria-label=\"" + std::to_string(h.stars) + " stars\">" +
+           star("", true) + std::to_string(h.stars) + "</span>";
     out += button("m3-round", Act::Settings, "⚙", "aria-label=\"Settings\"");
     out += "</div></div>";
     if (!h.menu.empty()) out += "<div class=\"m3-metabar\">" + h.menu + "</div>";
@@ -41,8 +44,8 @@ std::string playHudHtml(const PlayHud &h) {
                             std::to_string(b.stock) + " left\"";
         if (b.on) extra += " aria-pressed=\"true\"";
         if (b.stock <= 0) extra += " disabled";
-        out += button(classes, Act::Boost, escapeHtml(b.icon) + "<span class=\"m3-badge\">" + std::to_string(b.stock) + "</span>",
-                      extra);
+        out += button(classes, Act::Boost,
+                      escapeHtml(b.icon) + "<span class=\"m3-badge\">" + std::to_string(b.stock) + "</span>", extra);
     }
     return out + "</div>";
 }

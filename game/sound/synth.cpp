@@ -72,7 +72,10 @@ const std::map<std::string_view, Effect> &effects() {
              double f = 784 * std::pow(1.26, n);
              s.tone(f, 0.25, Wave::Triangle, 0.15, f);
          }},
-        {"start", [](Synth &s, double) { chime(s, {392, 523, 659}, 0.12, Wave::Triangle, 0.1, 0.07, true); }},
+        {"start",
+         [](Synth &s, double) {
+             chime(s, {392, 523, 659}, 0.12, Wave::Triangle, 0.1, 0.07, true);
+         }},
         {"pick", [](Synth &s, double) { s.tone(520, 0.05, Wave::Triangle, 0.06, 700); }},
         {"place",
          [](Synth &s, double) {
@@ -93,7 +96,9 @@ const std::map<std::string_view, Effect> &effects() {
              s.tone(2637, 0.12, Wave::Sine, 0.05, 0, 0.06);
          }},
         {"combo",
-         [](Synth &s, double) { chime(s, {784, 988, 1175, 1568}, 0.12, Wave::Square, 0.035, 0.045, false); }},
+         [](Synth &s, double) {
+             chime(s, {784, 988, 1175, 1568}, 0.12, Wave::Square, 0.035, 0.045, false);
+         }},
         {"back", [](Synth &s, double) { s.tone(330, 0.08, Wave::Triangle, 0.06, 250); }},
         {"tap",
          [](Synth &s, double) {
@@ -110,7 +115,10 @@ const std::map<std::string_view, Effect> &effects() {
          }},
         {"hint", [](Synth &s, double) { s.tone(988, 0.12, Wave::Sine, 0.08, 1319); }},
         {"ui", [](Synth &s, double) { s.tone(740, 0.05, Wave::Triangle, 0.07); }},
-        {"lose", [](Synth &s, double) { chime(s, {392, 330, 262}, 0.3, Wave::Triangle, 0.1, 0.16, false); }},
+        {"lose",
+         [](Synth &s, double) {
+             chime(s, {392, 330, 262}, 0.3, Wave::Triangle, 0.1, 0.16, false);
+         }},
         {"win",
          [](Synth &s, double) {
              chime(s, {523, 659, 784, 1047, 784, 1047, 1319}, 0.25, Wave::Triangle, 0.13, 0.11, false);

@@ -25,8 +25,7 @@ public:
     void setIntensity(double value);
 
     void tone(double frequency, double duration, Wave wave, double peak, double glideTo = 0, double delay = 0);
-    void tone(double frequency, double duration, Wave wave, double peak, double glideTo, double delay,
-              AudioNode into);
+    void tone(double frequency, double duration, Wave wave, double peak, double glideTo, double delay, AudioNode into);
     void noise(double duration, double level, double centre);
     bool throttle(std::string_view name, double ms);
     // One tick of the music timer: schedules every step due within the look-ahead.

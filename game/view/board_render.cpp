@@ -22,7 +22,8 @@ void outline(Canvas &ctx, const Board &board, double bx, double by, double cs, d
     ctx.beginPath();
     for (int r = 0; r < kSide; r++)
         for (int c = 0; c < kSide; c++)
-            if (board.in(r, c)) ctx.roundRect(bx + c * cs - grow, by + r * cs - grow, cs + 2 * grow, cs + 2 * grow, radius);
+            if (board.in(r, c))
+                ctx.roundRect(bx + c * cs - grow, by + r * cs - grow, cs + 2 * grow, cs + 2 * grow, radius);
 }
 
 void cellTile(Canvas &ctx, const Cell &cell, int r, int c, double X, double Y, double cs) {

@@ -95,9 +95,8 @@ void BoardView::sync(bool drop) {
             s->dying = 0, s->s = 1, s->a = 1;
         }
     }
-    std::erase_if(sprites, [&](const Sprite &s) {
-        return std::find(present.begin(), present.end(), s.id) == present.end();
-    });
+    std::erase_if(sprites,
+                  [&](const Sprite &s) { return std::find(present.begin(), present.end(), s.id) == present.end(); });
 }
 
 void BoardView::swapAnim(Pos a, Pos b, bool bounce, std::function<void()> completion) {
@@ -173,7 +172,8 @@ void BoardView::startPhase() {
     // its identity; when the same phase clears it, it must not grow back in.
     firedAtOnce_.clear();
     for (const Phase::Made &m : ph.made) {
-        bool popped = std::any_of(ph.pop.begin(), ph.pop.end(), [&](const Phase::Pop &p) { return p.r == m.r && p.c == m.c; });
+        bool popped =
+            std::any_of(ph.pop.begin(), ph.pop.end(), [&](const Phase::Pop &p) { return p.r == m.r && p.c == m.c; });
         if (popped && byId(m.id)) firedAtOnce_.push_back(m.id);
     }
     for (const Phase::Made &m : ph.made)

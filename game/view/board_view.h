@@ -98,7 +98,7 @@ private:
     Offscreens &offscreens_;
     Random &random_;
     std::optional<Swap> swap_;
-    bool fell_ = false; // the current phase has had its fall moment
+    bool fell_ = false;            // the current phase has had its fall moment
     std::vector<int> firedAtOnce_; // ids of pieces the current phase turns into specials and clears
 
     void nextPhase();

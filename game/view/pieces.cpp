@@ -41,10 +41,8 @@ void stripes(Canvas &ctx, bool vertical, double x, double y, double S) {
     ctx.fillStyle("rgba(255,255,255,.95)");
     ctx.beginPath();
     for (double off : {-0.16 * S, 0.0, 0.16 * S}) {
-        if (vertical)
-            ctx.roundRect(x + off - thick / 2, y - len / 2, thick, len, 0.035 * S);
-        else
-            ctx.roundRect(x - len / 2, y + off - thick / 2, len, thick, 0.035 * S);
+        if (vertical) ctx.roundRect(x + off - thick / 2, y - len / 2, thick, len, 0.035 * S);
+        else ctx.roundRect(x - len / 2, y + off - thick / 2, len, thick, 0.035 * S);
     }
     ctx.fill();
 }
@@ -114,19 +112,15 @@ void lineBeam(Canvas &ctx, const BeamFx &b, const BeamPlace &at, const std::stri
     for (Band band : {Band{w, &G, 0.45 * q}, Band{0.5 * w, &G, 0.7 * q}, Band{0.2 * w, &white, q}}) {
         ctx.globalAlpha(band.alpha);
         ctx.fillStyle(*band.color);
-        if (vertical)
-            ctx.fillRect(at.x - band.half, at.by, 2 * band.half, L);
-        else
-            ctx.fillRect(at.bx, at.y - band.half, L, 2 * band.half);
+        if (vertical) ctx.fillRect(at.x - band.half, at.by, 2 * band.half, L);
+        else ctx.fillRect(at.bx, at.y - band.half, L, 2 * band.half);
     }
     // Two balls racing from the beam's cell to both ends of the board.
     double d = std::min(1.0, 2.2 * p) * L;
     for (double dir : {-1.0, 1.0}) {
         double x = at.x, y = at.y;
-        if (vertical)
-            y = std::clamp(at.y + dir * d, at.by, at.by + L);
-        else
-            x = std::clamp(at.x + dir * d, at.bx, at.bx + L);
+        if (vertical) y = std::clamp(at.y + dir * d, at.by, at.by + L);
+        else x = std::clamp(at.x + dir * d, at.bx, at.bx + L);
         ctx.globalAlpha(0.5 * q);
         ctx.fillStyle(G);
         disc(ctx, x, y, 0.42 * at.cs);

@@ -69,7 +69,8 @@ TEST(LegalMoves, MatchTheSwapRuleOnRandomBoards) {
         standing += !lines.empty();
 
         std::vector<std::array<int, 4>> runs;
-        for (const glintara::Run &run : b.runs()) runs.push_back({run.start.r, run.start.c, run.len, run.vertical ? 1 : 0});
+        for (const glintara::Run &run : b.runs())
+            runs.push_back({run.start.r, run.start.c, run.len, run.vertical ? 1 : 0});
         ASSERT_EQ(runs, lines) << "board " << n;
 
         const MoveSet moves = b.legalMoves();
@@ -86,9 +87,7 @@ TEST(LegalMoves, MatchTheSwapRuleOnRandomBoards) {
         ASSERT_EQ(listed, expected) << "board " << n;
         ASSERT_EQ(moves.count(), static_cast<int>(expected.size()));
         ASSERT_EQ(b.hasMove(), !expected.empty());
-        if (!expected.empty()) {
-            ASSERT_EQ(b.hint(), expected.front()) << "the hint is the first pair";
-        }
+        if (!expected.empty()) { ASSERT_EQ(b.hint(), expected.front()) << "the hint is the first pair"; }
         legalSeen += static_cast<int>(expected.size());
     }
     // The random boards cover both stable and standing grids.

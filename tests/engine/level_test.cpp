@@ -20,8 +20,12 @@ int countTrue(const Grid8<bool> &g) {
 
 TEST(MakeLevel, WorkedExamples) {
     struct Case {
-        int n; Audience a; int seed, adjust;
-        int size, colors, moves, scoreGoal; std::array<int, 3> stars; int64_t levelSeed;
+        int n;
+        Audience a;
+        int seed, adjust;
+        int size, colors, moves, scoreGoal;
+        std::array<int, 3> stars;
+        int64_t levelSeed;
     } cases[] = {
         {1, Audience::Teen, 11, -4, 8, 5, 26, 7800, {7800, 12500, 18700}, 42},
         {1, Audience::Kids, 44, 0, 7, 4, 30, 10100, {10100, 16200, 24200}, 75},
@@ -78,7 +82,8 @@ TEST(MakeLevel, SixColoursOnlyForScoreAndColourLevels) {
         const bool obstacle = kind == GoalKind::Ice || kind == GoalKind::Lock;
         EXPECT_EQ(lv.colors, obstacle ? 5 : 6);
         const int V = obstacle ? 300 : 210;
-        const int x = kind == GoalKind::Score ? lv.goals[0].need : static_cast<int>(std::floor(lv.moves * V * 0.6 / 100 + 0.5)) * 100;
+        const int x = kind == GoalKind::Score ? lv.goals[0].need
+                                              : static_cast<int>(std::floor(lv.moves * V * 0.6 / 100 + 0.5)) * 100;
         EXPECT_EQ(lv.stars[0], x);
         (obstacle ? capped : six)++;
     }

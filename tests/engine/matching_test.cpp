@@ -20,11 +20,18 @@ std::vector<std::string_view> withRow(std::vector<std::string_view> rows, int r,
 }
 
 TEST(Runs, RowsBeforeColumnsAndMaximal) {
-    struct Case { std::string_view row0; std::vector<std::array<int, 2>> expect; } cases[] = {
-        {"AAAAAAAA", {{0, 8}}},  // one run of eight
-        {"AABAAACC", {{3, 3}}},  // only columns 3 to 5
-        {"AA#AA" "BCD", {}},     // a hole breaks the line
-        {"AA.AA" "BCD", {}},     // so does an empty cell
+    struct Case {
+        std::string_view row0;
+        std::vector<std::array<int, 2>> expect;
+    } cases[] = {
+        {"AAAAAAAA", {{0, 8}}}, // one run of eight
+        {"AABAAACC", {{3, 3}}}, // only columns 3 to 5
+        {"AA#AA"
+         "BCD",
+         {}}, // a hole breaks the line
+        {"AA.AA"
+         "BCD",
+         {}}, // so does an empty cell
         {"AAABBBBC", {{0, 3}, {3, 4}}},
     };
     for (const auto &k : cases) {
@@ -62,10 +69,14 @@ TEST(Runs, CrossingLinesShareACell) {
 
 TEST(CanSwap, Rules) {
     // Row 0 "AABA": swapping (0,2) with (0,3) makes AAAB... a line.
-    Board b = boardFrom(withRow(kCalm, 0, "AABAEABC"),
-                        {"  -*  L ", "@       ", "        ", "        ", "        ", "        ", "        ", "        "});
+    Board b = boardFrom(withRow(kCalm, 0, "AABAEABC"), {"  -*  L ", "@       ", "        ", "        ", "        ",
+                                                        "        ", "        ", "        "});
     b.g[3][3].c = -1; // an empty cell
-    struct Case { Pos a, b; bool legal; const char *why; } cases[] = {
+    struct Case {
+        Pos a, b;
+        bool legal;
+        const char *why;
+    } cases[] = {
         {{0, 2}, {0, 3}, true, "makes a line"},
         {{0, 3}, {0, 2}, true, "order does not matter"},
         {{0, 2}, {0, 3}, true, "special pair needs no line"},
@@ -82,7 +93,8 @@ TEST(CanSwap, Rules) {
     for (const auto &k : cases) EXPECT_EQ(b.canSwap(k.a, k.b), k.legal) << k.why;
 
     // A rainbow orb next to a locked piece or an empty cell stays put.
-    Board o = boardFrom(kCalm, {"@L      ", "        ", "        ", "        ", "        ", "        ", "        ", "        "});
+    Board o = boardFrom(
+        kCalm, {"@L      ", "        ", "        ", "        ", "        ", "        ", "        ", "        "});
     EXPECT_FALSE(o.canSwap({0, 0}, {0, 1}));
     o.g[1][0].c = -1;
     EXPECT_FALSE(o.canSwap({0, 0}, {1, 0}));
@@ -141,7 +153,9 @@ TEST(Board, WonAndStars) {
     lv.goals = {{GoalKind::Color, 1, 0, 0}}; // need 0: won before the first move
     Board b(lv);
     EXPECT_TRUE(b.won());
-    struct Case { int score, stars; } cases[] = {{0, 1}, {1999, 1}, {2000, 2}, {2999, 2}, {3000, 3}};
+    struct Case {
+        int score, stars;
+    } cases[] = {{0, 1}, {1999, 1}, {2000, 2}, {2999, 2}, {3000, 3}};
     for (auto k : cases) {
         b.score = k.score;
         EXPECT_EQ(b.stars(), k.stars) << k.score;
@@ -168,7 +182,9 @@ Level isolatedCells(int locks) {
 }
 
 TEST(Shuffle, GivesUpReproduciblyAndOpensAtMost20Locks) {
-    struct Case { int locks, opened; } cases[] = {{0, 0}, {3, 3}, {25, 20}};
+    struct Case {
+        int locks, opened;
+    } cases[] = {{0, 0}, {3, 3}, {25, 20}};
     for (auto k : cases) {
         Board a(isolatedCells(k.locks)), b(isolatedCells(k.locks)); // construction shuffles
         int still = 0;
@@ -182,7 +198,8 @@ TEST(Shuffle, GivesUpReproduciblyAndOpensAtMost20Locks) {
 }
 
 TEST(Shuffle, KeepsPiecesLocksAndIce) {
-    Board b = boardFrom(kCalm, {"  L     ", "   2    ", "    *   ", "        ", "        ", "        ", "        ", "        "});
+    Board b = boardFrom(
+        kCalm, {"  L     ", "   2    ", "    *   ", "        ", "        ", "        ", "        ", "        "});
     const Cell locked = b.g[0][2];
     std::multiset<int> ids;
     for (auto &row : b.g)

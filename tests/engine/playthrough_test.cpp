@@ -105,7 +105,13 @@ TEST(Playthrough, SameLevelAndMovesSameGame) {
 // Every player must see the same daily level unfold from the same moves, in
 // this version and the next: a change to any draw or order shows up here.
 TEST(Playthrough, PinnedReplay) {
-    struct Case { int n; Audience a; int seed; int score, nid; uint32_t rng; } cases[] = {
+    struct Case {
+        int n;
+        Audience a;
+        int seed;
+        int score, nid;
+        uint32_t rng;
+    } cases[] = {
         {1, Audience::Teen, 11, 15300, 219, 417283221u},
         {47, Audience::Adult, 36871, 21460, 244, 793392389u},
         {90, Audience::Kids, 44, 33980, 345, 1225792674u},

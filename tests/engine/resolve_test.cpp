@@ -56,7 +56,11 @@ TEST(Swap, LineOfFourMakesAStripedGemOnTheMovedPiece) {
 }
 
 TEST(Cascade, SpecialsFromFallingLinesSitInTheMiddle) {
-    struct Case { std::initializer_list<Pos> as; Special sp; Pos spot; } cases[] = {
+    struct Case {
+        std::initializer_list<Pos> as;
+        Special sp;
+        Pos spot;
+    } cases[] = {
         {{{3, 0}, {3, 1}, {3, 2}, {3, 3}}, Special::LineV, {3, 2}},                 // four: third cell
         {{{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}, {3, 5}}, Special::Color, {3, 3}}, // six: one orb
         {{{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4}}, Special::Color, {3, 2}},
@@ -74,7 +78,11 @@ TEST(Cascade, SpecialsFromFallingLinesSitInTheMiddle) {
 }
 
 TEST(Cascade, CrossingLinesMakeOneBombOnTheSharedCell) {
-    struct Case { const char *shape; std::initializer_list<Pos> as; Pos shared; } cases[] = {
+    struct Case {
+        const char *shape;
+        std::initializer_list<Pos> as;
+        Pos shared;
+    } cases[] = {
         {"L", {{3, 0}, {3, 1}, {3, 2}, {4, 2}, {5, 2}}, {3, 2}},
         {"T", {{3, 0}, {3, 1}, {3, 2}, {4, 1}, {5, 1}}, {3, 1}},
         {"cross", {{3, 0}, {3, 1}, {3, 2}, {2, 1}, {4, 1}}, {3, 1}},
@@ -108,7 +116,8 @@ TEST(Swap, LongLineCrossingAShortOneAtTheMovedPiece) {
 }
 
 TEST(Combo, TwoStripedGemsHitRowAndColumnOfTheSecondPosition) {
-    const Special kinds[][2] = {{Special::LineH, Special::LineH}, {Special::LineV, Special::LineH}, {Special::LineV, Special::LineV}};
+    const Special kinds[][2] = {
+        {Special::LineH, Special::LineH}, {Special::LineV, Special::LineH}, {Special::LineV, Special::LineV}};
     for (auto [sa, sb] : kinds) {
         Board b = painted({});
         b.g[3][3].sp = sa;
@@ -235,7 +244,7 @@ TEST(Clear, LocksAndIce) {
 TEST(Gravity, Columns) {
     struct Case {
         const char *column; // rows 0..7 of column 0: 'A' piece, '.' empty, 'L' locked piece, '#' hole
-        std::vector<std::array<int, 2>> falls; // from, to
+        std::vector<std::array<int, 2>> falls;  // from, to
         std::vector<std::array<int, 2>> spawns; // row, drop
     } cases[] = {
         {"AA..A.AA", {{4, 5}, {1, 4}, {0, 3}}, {{0, 3}, {1, 2}, {2, 1}}},
@@ -300,8 +309,8 @@ TEST(Swap, LeavingNoMoveReshufflesAndMarksTheLastPhase) {
     for (const Phase &ph : painted({{3, 0}, {3, 1}, {3, 3}, {2, 2}}).swap({2, 2}, {3, 2}))
         EXPECT_FALSE(ph.shuffled) << "a move is left: no reshuffle";
 
-    Board b = test::boardFrom({"AAB#####", "##A#####", "########", "########", "########", "########", "########",
-                               "########"});
+    Board b = test::boardFrom(
+        {"AAB#####", "##A#####", "########", "########", "########", "########", "########", "########"});
     const Pos a{0, 2}, below{1, 2};
     Board unshuffled = b; // the same turn by its steps, without the reshuffle
     --unshuffled.moves;
@@ -337,7 +346,9 @@ TEST(Swap, CombinationThenLinesBothStartAtChainOne) {
 }
 
 TEST(Bonus, MovesLeftBecomePointsAndStripedGems) {
-    struct Case { int moves, points, gems; } cases[] = {{7, 1200, 3}, {3, 0, 3}, {2, 0, 2}, {0, 0, 0}};
+    struct Case {
+        int moves, points, gems;
+    } cases[] = {{7, 1200, 3}, {3, 0, 3}, {2, 0, 2}, {0, 0, 0}};
     for (auto k : cases) {
         Board b = painted({});
         b.moves = k.moves;

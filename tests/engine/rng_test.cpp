@@ -19,11 +19,13 @@ TEST(Rng, KnownSequenceForSeedOne) {
 }
 
 TEST(Rng, SeedsReduceToTheirLow32Bits) {
-    struct Case { int64_t seed, same; } cases[] = {
-        {0, 1},                       // zero becomes one
-        {(int64_t{1} << 32) + 7, 7},  // beyond 32 bits
-        {int64_t{1} << 32, 1},        // low bits zero, so one
-        {-1, 4294967295},             // two's complement low bits
+    struct Case {
+        int64_t seed, same;
+    } cases[] = {
+        {0, 1},                      // zero becomes one
+        {(int64_t{1} << 32) + 7, 7}, // beyond 32 bits
+        {int64_t{1} << 32, 1},       // low bits zero, so one
+        {-1, 4294967295},            // two's complement low bits
     };
     for (auto [seed, same] : cases) {
         Rng a(seed), b(same);

@@ -16,7 +16,8 @@ TEST(Package, InstallsTheProgramItsEntryAndIconsAndStarts) {
     if (!fs::exists(fs::path(GLINTARA_DIST) / "index.html")) GTEST_SKIP() << "the page is not built into dist/";
     fs::path out = fs::temp_directory_path() / ("glintara-deb-" + std::to_string(getpid()));
     testing::ProcessResult built = testing::runProcess(
-        {GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, GLINTARA_ICONS, std::string(kVersion), out.string()}, {}, 120);
+        {GLINTARA_BUILD_DEB, GLINTARA_PROGRAM, GLINTARA_DIST, GLINTARA_ICONS, std::string(kVersion), out.string()}, {},
+        120);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string deb = built.out.substr(0, built.out.find('\n')); // the script names what it built
     ASSERT_TRUE(fs::exists(deb)) << built.out;

@@ -42,12 +42,15 @@ TEST(PlayerKey, StoredTextsThatAreNotKeysAreReplaced) {
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"nk_abcdefghjkmnpqrstvwx", true},      {"np_abcdefghijklmnopqrstuvwx", true}, // legacy keys may hold any
-                                                                                       // letter
-        {"nk_abcdefghjkmnpqrstvw", false},                                             // 19
-        {"nk_abcdefghjkmnpqrstvwxy", false},                                           // 21
-        {"nk_abcdefghjkmnpqrstvwo", false},                                            // o is not in the alphabet
-        {"np_ABCDEFGHIJKLMNOPQRSTUVWX", false}, {"NK_abcdefghjkmnpqrstvwx", false},    {"", false},
+        {"nk_abcdefghjkmnpqrstvwx", true},
+        {"np_abcdefghijklmnopqrstuvwx", true}, // legacy keys may hold any
+                                               // letter
+        {"nk_abcdefghjkmnpqrstvw", false},     // 19
+        {"nk_abcdefghjkmnpqrstvwxy", false},   // 21
+        {"nk_abcdefghjkmnpqrstvwo", false},    // o is not in the alphabet
+        {"np_ABCDEFGHIJKLMNOPQRSTUVWX", false},
+        {"NK_abcdefghjkmnpqrstvwx", false},
+        {"", false},
     };
     for (const Case &c : cases) {
         glintara::FakeStorage storage;

@@ -115,7 +115,9 @@ private:
     void rec(const char *name, const std::vector<double> &args = {}) {
         calls.push_back(std::string(name) + "(" + join(args) + ")");
     }
-    void text(const char *name, std::string_view value) { calls.push_back(std::string(name) + "(" + std::string(value) + ")"); }
+    void text(const char *name, std::string_view value) {
+        calls.push_back(std::string(name) + "(" + std::string(value) + ")");
+    }
 };
 
 // A picture whose loading the test decides.

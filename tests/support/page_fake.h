@@ -23,7 +23,9 @@ public:
 
     void html(std::string_view id, std::string_view m) override { markup[std::string(id)] = m; }
     void setClass(std::string_view id, std::string_view c) override { classes[std::string(id)] = c; }
-    void addClass(std::string_view id, std::string_view c) override { classes[std::string(id)] += " " + std::string(c); }
+    void addClass(std::string_view id, std::string_view c) override {
+        classes[std::string(id)] += " " + std::string(c);
+    }
     void remove(std::string_view id) override { removed.emplace_back(id); }
     void styleVar(std::string_view selector, std::string_view name, std::string_view value) override {
         vars[std::string(selector) + " " + std::string(name)] = value;

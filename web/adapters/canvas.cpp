@@ -8,11 +8,51 @@ namespace {
 
 // Operation codes shared with the replay below.
 enum Op {
-    kSave, kRestore, kSetTransform, kTranslate, kScale, kRotate, kAlpha, kFillStyle, kFillGradient,
-    kStrokeStyle, kLineWidth, kLineJoin, kLineDash, kShadow, kFont, kTextAlign, kTextBaseline,
-    kLinear, kRadial, kConic, kStop, kBeginPath, kClosePath, kMoveTo, kLineTo, kRect, kRoundRect,
-    kArc, kEllipse, kFill, kStroke, kClip, kFillRect, kClearRect, kFillText, kStrokeText,
-    kDrawImage, kTarget, kNewCanvas, kFree, kString, kLineCap, kBezier, kQuadratic, kFillEvenOdd,
+    kSave,
+    kRestore,
+    kSetTransform,
+    kTranslate,
+    kScale,
+    kRotate,
+    kAlpha,
+    kFillStyle,
+    kFillGradient,
+    kStrokeStyle,
+    kLineWidth,
+    kLineJoin,
+    kLineDash,
+    kShadow,
+    kFont,
+    kTextAlign,
+    kTextBaseline,
+    kLinear,
+    kRadial,
+    kConic,
+    kStop,
+    kBeginPath,
+    kClosePath,
+    kMoveTo,
+    kLineTo,
+    kRect,
+    kRoundRect,
+    kArc,
+    kEllipse,
+    kFill,
+    kStroke,
+    kClip,
+    kFillRect,
+    kClearRect,
+    kFillText,
+    kStrokeText,
+    kDrawImage,
+    kTarget,
+    kNewCanvas,
+    kFree,
+    kString,
+    kLineCap,
+    kBezier,
+    kQuadratic,
+    kFillEvenOdd,
 };
 
 constexpr size_t kStringLimit = 4096; // distinct texts kept between frames
@@ -123,8 +163,8 @@ int Recorder::intern(std::string_view text) {
     int id = static_cast<int>(strings_.size());
     const std::string &kept = arena_.emplace_back(text);
     strings_.emplace(kept, id);
-    ops_.insert(ops_.end(), {double(kString), double(id), double(reinterpret_cast<uintptr_t>(kept.data())),
-                             double(kept.size())});
+    ops_.insert(ops_.end(),
+                {double(kString), double(id), double(reinterpret_cast<uintptr_t>(kept.data())), double(kept.size())});
     return id;
 }
 

@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-
 namespace glintara::web {
 namespace {
 

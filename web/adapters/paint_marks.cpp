@@ -109,8 +109,8 @@ std::vector<ResultCard> WebPaintMarks::cards() {
     std::vector<ResultCard> out;
     for (const nlohmann::json &o : find(0)) {
         if (!o.is_object()) continue;
-        ResultCard c{intOf(o, "handle"), textOf(o, "heading"), std::nullopt, textOf(o, "text"),
-                     flagOf(o, "hasShare"), flagOf(o, "hasMore")};
+        ResultCard c{intOf(o, "handle"), textOf(o, "heading"),  std::nullopt,
+                     textOf(o, "text"),  flagOf(o, "hasShare"), flagOf(o, "hasMore")};
         if (o.contains("score") && o["score"].is_string()) c.score = o["score"].get<std::string>();
         out.push_back(std::move(c));
     }
@@ -128,7 +128,8 @@ void WebPaintMarks::appendToCard(int card, std::string_view markup) {
 std::vector<MarkedCanvas> WebPaintMarks::canvases() {
     std::vector<MarkedCanvas> out;
     for (const nlohmann::json &o : find(1))
-        if (o.is_object()) out.push_back({intOf(o, "handle"), textOf(o, "mark"), intOf(o, "width"), intOf(o, "height")});
+        if (o.is_object())
+            out.push_back({intOf(o, "handle"), textOf(o, "mark"), intOf(o, "width"), intOf(o, "height")});
     return out;
 }
 

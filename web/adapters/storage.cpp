@@ -4,6 +4,7 @@
 
 // Text crosses from JS in two steps: its UTF-8 length first, so the C++ side
 // owns the buffer, then the bytes.
+// clang-format off
 EM_JS(int, glintara_storage_fetch, (const char *key, int keyLength), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key, keyLength));
@@ -47,6 +48,7 @@ EM_JS(int, glintara_storage_put, (const char *key, int keyLength, const char *va
         return 0;
     }
 });
+// clang-format on
 
 namespace glintara::web {
 namespace {
@@ -66,7 +68,8 @@ std::optional<std::string> WebStorage::read(std::string_view key) {
 }
 
 bool WebStorage::write(std::string_view key, std::string_view value) {
-    return glintara_storage_put(key.data(), static_cast<int>(key.size()), value.data(), static_cast<int>(value.size())) == 1;
+    return glintara_storage_put(key.data(), static_cast<int>(key.size()), value.data(),
+                                static_cast<int>(value.size())) == 1;
 }
 
 std::optional<std::vector<std::string>> WebStorage::keys() {

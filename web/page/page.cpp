@@ -101,7 +101,7 @@ struct Game {
     Game(bool inspect, std::string group) : group(std::move(group)), audio(inspect) {}
 
     std::string group; // the player's digit grouping
-    WebAudio audio; // first: the synth plays through it
+    WebAudio audio;    // first: the synth plays through it
     Synth synth{audio};
     WebOffscreens offscreens;
     WebImages images;
@@ -240,9 +240,9 @@ EM_JS(void, glintara_nm_publish, (int debug, const char *version), {
             return ok;
         }
     };
-    ['store', 'season', 'track', 'items', 'file', 'platform', 'updateStatus', 'dayKey'].forEach(function(k) {
-        Object.defineProperty(nm, k, { enumerable: true, get: function() { return record()[k]; } });
-    });
+    function field(k) { return { enumerable: true, get: function() { return record()[k]; } }; }
+    var fields = ['store', 'season', 'track', 'items', 'file', 'platform', 'updateStatus', 'dayKey'];
+    for (var i = 0; i < fields.length; i++) Object.defineProperty(nm, fields[i], field(fields[i]));
     window.__nm = nm;
 });
 // clang-format on
@@ -264,15 +264,31 @@ nlohmann::json sesJson(AppShell &shell) {
     board["g"] = board["grid"];
     auto hint = lp.board.hint();
     return {
-        {"level", shell.level}, {"daily", shell.daily},
-        {"moves", lp.moves()}, {"score", lp.score()}, {"won", lp.won()}, {"stars", lp.stars()},
-        {"busy", lp.busy()}, {"turning", lp.turning}, {"idle", lp.idle}, {"boostOn", lp.hammerArmed ? "hammer" : ""},
-        {"ended", shell.ended}, {"goals", goalsToJson(lp.goals())},
+        {"level", shell.level},
+        {"daily", shell.daily},
+        {"moves", lp.moves()},
+        {"score", lp.score()},
+        {"won", lp.won()},
+        {"stars", lp.stars()},
+        {"busy", lp.busy()},
+        {"turning", lp.turning},
+        {"idle", lp.idle},
+        {"boostOn", lp.hammerArmed ? "hammer" : ""},
+        {"ended", shell.ended},
+        {"goals", goalsToJson(lp.goals())},
         {"hint", hint ? nlohmann::json::array({posJson((*hint)[0]), posJson((*hint)[1])}) : nlohmann::json()},
         {"sel", v.sel ? posJson(*v.sel) : nlohmann::json()},
-        {"view", {{"cs", v.cs}, {"bx", v.bx}, {"by", v.by}, {"W", v.W}, {"H", v.H}, {"dpr", v.dpr},
-                  {"sprites", v.sprites.size()}, {"particles", v.parts.size()}, {"beams", v.beams.size()},
-                  {"words", v.words.size()}}},
+        {"view",
+         {{"cs", v.cs},
+          {"bx", v.bx},
+          {"by", v.by},
+          {"W", v.W},
+          {"H", v.H},
+          {"dpr", v.dpr},
+          {"sprites", v.sprites.size()},
+          {"particles", v.parts.size()},
+          {"beams", v.beams.size()},
+          {"words", v.words.size()}}},
         {"board", board},
     };
 }
@@ -311,7 +327,9 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_try_swap(int r1, int c1, int r2, int c2
     if (game->shell.play) game->shell.play->trySwap({r1, c1}, {r2, c2});
 }
 
-EMSCRIPTEN_KEEPALIVE const char *glintara_debug_save() { return glintara::web::keep(glintara::saveText(game->shell.save)); }
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_save() {
+    return glintara::web::keep(glintara::saveText(game->shell.save));
+}
 
 EMSCRIPTEN_KEEPALIVE void glintara_debug_set_save(const char *text) {
     glintara::SaveRecord &live = game->shell.save;
@@ -346,8 +364,7 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_lose_now() { game->shell.loseNow(); }
 // --- __nm
 
 EMSCRIPTEN_KEEPALIVE const char *glintara_nm_record() {
-    return glintara::web::keep(
-        game->hub.debugRecord().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return glintara::web::keep(game->hub.debugRecord().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 EMSCRIPTEN_KEEPALIVE int glintara_nm_set_now(const char *day) { return game->hub.setNow(day) ? 1 : 0; }
@@ -366,8 +383,8 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_timing(int on) {
 // overlay's with the time stamps of both, so one frame's parts can be added up.
 EMSCRIPTEN_KEEPALIVE const char *glintara_debug_frames() {
     const auto &c = game->clock, &fx = game->fxClock;
-    return glintara::web::keep(nlohmann::json{{"ms", c.frameMs}, {"at", c.frameAt}, {"fxMs", fx.frameMs},
-                                              {"fxAt", fx.frameAt}}.dump());
+    return glintara::web::keep(
+        nlohmann::json{{"ms", c.frameMs}, {"at", c.frameAt}, {"fxMs", fx.frameMs}, {"fxAt", fx.frameAt}}.dump());
 }
 
 // Plays the end-of-level bonus of `moves` moves on the running level, whatever its state.
@@ -406,7 +423,8 @@ int main() {
     game->synth.wire();
     game->audio.publishPlayer([](std::string_view name, double arg) { game->synth.play(name, arg); });
     glintara::web::glintara_wire();
-    shell.start(glintara::web::glintara_window(0), glintara::web::glintara_window(1), glintara::web::glintara_window(2));
+    shell.start(glintara::web::glintara_window(0), glintara::web::glintara_window(1),
+                glintara::web::glintara_window(2));
     if (shell.debug) glintara::web::glintara_publish();
     glintara::web::glintara_nm_publish(game->hub.debugMode() ? 1 : 0, game->hub.version().c_str());
     return 0;

@@ -10,7 +10,8 @@ TEST(DayKey, WritesAndReadsDates) {
     EXPECT_EQ(dayKey({987, 12, 31}), "0987-12-31");
     EXPECT_EQ(todayKey().size(), 10u);
     EXPECT_TRUE(parseDayKey(todayKey()));
-    for (std::string_view bad : {"", "2025-1-01", "2025-02-30", "2025-13-01", "2025/01/01", "2025-01-0x", "2025-01-011"})
+    for (std::string_view bad :
+         {"", "2025-1-01", "2025-02-30", "2025-13-01", "2025/01/01", "2025-01-0x", "2025-01-011"})
         EXPECT_FALSE(parseDayKey(bad)) << bad;
     EXPECT_TRUE(parseDayKey("2024-02-29"));
 }
@@ -18,8 +19,11 @@ TEST(DayKey, WritesAndReadsDates) {
 TEST(DayKey, DayBeforeCrossesMonthsYearsAndLeapDays) {
     struct Case {
         std::string_view day, before;
-    } cases[] = {{"2025-03-02", "2025-03-01"}, {"2025-03-01", "2025-02-28"}, {"2024-03-01", "2024-02-29"},
-                 {"2025-01-01", "2024-12-31"}, {"nonsense", ""}};
+    } cases[] = {{"2025-03-02", "2025-03-01"},
+                 {"2025-03-01", "2025-02-28"},
+                 {"2024-03-01", "2024-02-29"},
+                 {"2025-01-01", "2024-12-31"},
+                 {"nonsense", ""}};
     for (const Case &c : cases) EXPECT_EQ(dayBefore(c.day), c.before) << c.day;
 }
 

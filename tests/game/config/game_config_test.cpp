@@ -14,9 +14,7 @@ TEST(GameConfig, ListsTheEightLooksInOrder) {
     for (const Look &v : gameConfig().looks) {
         ids.push_back(v.id);
         EXPECT_TRUE(v.colors.size() == 5 || v.colors.size() == 6) << v.id;
-        if (v.balance) {
-            EXPECT_EQ(v.balance->size(), 300u) << v.id;
-        }
+        if (v.balance) { EXPECT_EQ(v.balance->size(), 300u) << v.id; }
     }
     EXPECT_EQ(ids, (std::vector<std::string_view>{"jewel", "zoo", "shape", "farm", "reef", "jungle", "crush", "rune"}));
     EXPECT_EQ(gameConfig().balance.size(), 300u);
@@ -29,12 +27,8 @@ TEST(PickLook, StoredLookElseTheFirst) {
         bool failRead;
         std::string_view lookId;
     } cases[] = {
-        {std::nullopt, false, "jewel"},
-        {"zoo", false, "zoo"},
-        {"crush", false, "crush"},
-        {"dragons", false, "jewel"},
-        {"", false, "jewel"},
-        {"zoo", true, "jewel"}, // unreadable storage counts as none
+        {std::nullopt, false, "jewel"}, {"zoo", false, "zoo"},  {"crush", false, "crush"}, {"dragons", false, "jewel"},
+        {"", false, "jewel"},           {"zoo", true, "jewel"}, // unreadable storage counts as none
     };
     for (const Case &c : cases) {
         FakeStorage storage;
@@ -72,8 +66,8 @@ TEST(GameConfig, FirstWorldDependsOnTheLook) {
     struct Case {
         std::string_view look;
         std::string_view first;
-    } cases[] = {{"reef", "Green Meadow"}, {"farm", "Autumn Woods"}, {"zoo", "Snow Peaks"},
-                 {"crush", "Sun Desert"},  {"shape", "Royal Castle"}, {"jewel", "Night Village"},
+    } cases[] = {{"reef", "Green Meadow"},    {"farm", "Autumn Woods"},  {"zoo", "Snow Peaks"},
+                 {"crush", "Sun Desert"},     {"shape", "Royal Castle"}, {"jewel", "Night Village"},
                  {"jungle", "Night Village"}, {"rune", "Night Village"}};
     for (const Case &c : cases) {
         GameConfig config = *withLook(gameConfig(), c.look);

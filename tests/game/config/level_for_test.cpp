@@ -16,13 +16,12 @@ TEST(LevelFor, FollowsTheDifficultyString) {
         int adjust;
         int maxColors;
     } cases[] = {
-        {"jewel", 1, Audience::Teen, 11, -4, 6},   // "b"
-        {"jewel", 74, Audience::Teen, 12, 8, 6},   // "|": re-rolled from seed + 1
-        {"jewel", 301, Audience::Teen, 11, 0, 6},  // beyond the string
-        {"jewel", 1000, Audience::Teen, 11, 0, 6},
-        {"zoo", 1, Audience::Kids, 44, 0, 5},      // "f"
-        {"jungle", 200, Audience::Adult, 77, 18, 6}, // "x"
-        {"rune", 74, Audience::Teen, 72, 8, 6},    // rune shares jewel's string
+        {"jewel", 1, Audience::Teen, 11, -4, 6},  // "b"
+        {"jewel", 74, Audience::Teen, 12, 8, 6},  // "|": re-rolled from seed + 1
+        {"jewel", 301, Audience::Teen, 11, 0, 6}, // beyond the string
+        {"jewel", 1000, Audience::Teen, 11, 0, 6},   {"zoo", 1, Audience::Kids, 44, 0, 5}, // "f"
+        {"jungle", 200, Audience::Adult, 77, 18, 6},                                       // "x"
+        {"rune", 74, Audience::Teen, 72, 8, 6},                                            // rune shares jewel's string
         {"rune", 1, Audience::Teen, 71, -4, 6},
     };
     for (const Case &c : cases) {
@@ -31,9 +30,7 @@ TEST(LevelFor, FollowsTheDifficultyString) {
     }
 }
 
-TEST(LevelFor, RuneLevelsDifferFromJewelLevels) {
-    EXPECT_NE(levelFor(look("rune"), 1), levelFor(look("jewel"), 1));
-}
+TEST(LevelFor, RuneLevelsDifferFromJewelLevels) { EXPECT_NE(levelFor(look("rune"), 1), levelFor(look("jewel"), 1)); }
 
 TEST(LevelFor, WithoutAStringNothingIsAdjusted) {
     GameConfig plain = look("jewel");
@@ -48,8 +45,7 @@ TEST(LevelFor, FarmNeverDealsASixthColour) {
     GameConfig farm = look("farm");
     EXPECT_EQ(levelFor(farm, 45).colors, 5);
     for (int n = 1; n <= 400; ++n) ASSERT_LE(levelFor(farm, n).colors, 5) << n;
-    for (int day = 1; day <= 31; ++day)
-        ASSERT_LE(dailyLevel(farm, dayKey({2025, 1, day})).colors, 5) << day;
+    for (int day = 1; day <= 31; ++day) ASSERT_LE(dailyLevel(farm, dayKey({2025, 1, day})).colors, 5) << day;
 }
 
 TEST(DailyLevel, HashesTheDayAndTheGame) {

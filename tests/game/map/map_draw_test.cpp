@@ -108,11 +108,11 @@ TEST_F(MapDrawTest, NodeSizeAndColourByKind) {
         double R;
         const char *top;
     } cases[] = {
-        {12, 32, "#ffe27a"},          // current, at the top of its pulse
-        {5, 26, "#7fd3ff"},           // unlocked
-        {10, 26 * 1.15, "#ff8ad8"},   // unlocked tenth level: larger and pink
-        {13, 26, "#8b93a7"},          // locked
-        {20, 26 * 1.15, "#8b93a7"},   // locked tenth level: larger, still grey
+        {12, 32, "#ffe27a"},        // current, at the top of its pulse
+        {5, 26, "#7fd3ff"},         // unlocked
+        {10, 26 * 1.15, "#ff8ad8"}, // unlocked tenth level: larger and pink
+        {13, 26, "#8b93a7"},        // locked
+        {20, 26 * 1.15, "#8b93a7"}, // locked tenth level: larger, still grey
     };
     for (const Case &c : cases) {
         Body b = body(c.e);
@@ -212,7 +212,8 @@ TEST_F(MapDrawTest, DrawsTwentyFiveLevelsAndADottedTrail) {
         return c.rfind("strokeText(", 0) == 0 && std::isdigit(static_cast<unsigned char>(c[11]));
     }));
     EXPECT_EQ(numbers, 25);
-    EXPECT_TRUE(canvas.has("strokeText(" + std::to_string(r.first) + "," + g(x(r.first)) + "," + g(y(r.first) + 1) + ")"));
+    EXPECT_TRUE(
+        canvas.has("strokeText(" + std::to_string(r.first) + "," + g(x(r.first)) + "," + g(y(r.first) + 1) + ")"));
     EXPECT_TRUE(canvas.has("strokeText(" + std::to_string(r.last) + "," + g(x(r.last)) + "," + g(y(r.last) + 1) + ")"));
     EXPECT_EQ(canvas.count("ellipse("), 25);
     EXPECT_EQ(canvas.count("lineTo("), 24 + 9 * 3 * 25); // the trail, then three stars under every node

@@ -9,7 +9,7 @@ namespace {
 
 TEST(MapGeometry, NodesWindAlongASine) {
     EXPECT_DOUBLE_EQ(nodeX(1100, 1), 550 + std::sin(0.9) * 150); // wide: 150 at most
-    EXPECT_DOUBLE_EQ(nodeX(400, 2), 200 + std::sin(1.8) * 112); // narrow: 28 % of the width
+    EXPECT_DOUBLE_EQ(nodeX(400, 2), 200 + std::sin(1.8) * 112);  // narrow: 28 % of the width
     EXPECT_EQ(nodeY(800, 0, 1), 640);
     EXPECT_EQ(nodeY(800, 0, 3), 640 - 184);
     EXPECT_EQ(nodeY(800, 92, 2), 640); // one level of scroll brings level 2 down to level 1's place
@@ -20,21 +20,17 @@ TEST(MapGeometry, MiddleLevelIsTheNodeNearestHalfHeight) {
         double H, offset;
         int middle;
     } cases[] = {
-        {800, 0, 4},       // (400 - 160) / 92 = 2.6
-        {800, 10, 4},
-        {800, 40, 4},      // 3.04
-        {800, 90, 5},      // 3.59
-        {320, 0, 1},
-        {200, 0, 1},       // the middle lies below level 1
+        {800, 0, 4},                        // (400 - 160) / 92 = 2.6
+        {800, 10, 4},         {800, 40, 4}, // 3.04
+        {800, 90, 5},                       // 3.59
+        {320, 0, 1},          {200, 0, 1},  // the middle lies below level 1
         {800, 92 * 100, 104},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(middleLevel(c.H, c.offset), c.middle) << c.H << " " << c.offset;
         // No other node lies nearer the middle.
         double d = std::abs(nodeY(c.H, c.offset, c.middle) - c.H / 2);
-        if (c.middle > 1) {
-            EXPECT_LE(d, std::abs(nodeY(c.H, c.offset, c.middle - 1) - c.H / 2) + 1e-9);
-        }
+        if (c.middle > 1) { EXPECT_LE(d, std::abs(nodeY(c.H, c.offset, c.middle - 1) - c.H / 2) + 1e-9); }
         EXPECT_LE(d, std::abs(nodeY(c.H, c.offset, c.middle + 1) - c.H / 2) + 1e-9);
     }
 }

@@ -16,11 +16,8 @@ TEST(MapScroll, ClampsBetweenLevelOneAndTwentyFiveAboveTop) {
         int top;
         double offset, want;
     } cases[] = {
-        {1, -50, 0},
-        {1, 100, 100},
-        {1, 5000, 2300},  // level 26 stands where level 1 starts
-        {40, 5000, 5000},
-        {40, 6000, 5888}, // (40 + 24) * 92
+        {1, -50, 0},      {1, 100, 100},    {1, 5000, 2300}, // level 26 stands where level 1 starts
+        {40, 5000, 5000}, {40, 6000, 5888},                  // (40 + 24) * 92
     };
     for (const Case &c : cases) {
         MapState map;
@@ -91,12 +88,12 @@ TEST(MapRelease, EightPixelsIsATapFurtherIsAFling) {
         double speed;
     } cases[] = {
         {0, 8, 200, false, 0},
-        {6, 6, 200, true, 6 / 0.2 * 0.4},        // 8.49 in a straight line
-        {0, 300, 500, true, 240},                // downward on the screen
+        {6, 6, 200, true, 6 / 0.2 * 0.4}, // 8.49 in a straight line
+        {0, 300, 500, true, 240},         // downward on the screen
         {0, -300, 500, true, -240},
-        {0, 8.5, 10000, true, 8.5 / 10 * 0.4},   // slow, still a fling
-        {0, 100, 10, true, 100 / 0.05 * 0.4},    // very quick: at most 20 times a second
-        {40, 0, 300, true, 0},                   // sideways: a fling without speed
+        {0, 8.5, 10000, true, 8.5 / 10 * 0.4}, // slow, still a fling
+        {0, 100, 10, true, 100 / 0.05 * 0.4},  // very quick: at most 20 times a second
+        {40, 0, 300, true, 0},                 // sideways: a fling without speed
     };
     for (const Case &c : cases) {
         MapState map;
@@ -165,20 +162,16 @@ TEST_F(MapTapTest, HitsWithinThirtyFourPixels) {
         double dx, dy;
         MapTap::Kind kind;
     } cases[] = {
-        {12, 0, 0, MapTap::Open},     // the current level
-        {11, 20, -26, MapTap::Open},  // 32.8 away
-        {9, 0, 33.9, MapTap::Open},
-        {9, 34, 0, MapTap::None},
-        {9, -24.1, 24.1, MapTap::None}, // 34.08 away
-        {13, 0, 0, MapTap::Nope},     // locked
+        {12, 0, 0, MapTap::Open},                                                              // the current level
+        {11, 20, -26, MapTap::Open},                                                           // 32.8 away
+        {9, 0, 33.9, MapTap::Open},  {9, 34, 0, MapTap::None}, {9, -24.1, 24.1, MapTap::None}, // 34.08 away
+        {13, 0, 0, MapTap::Nope},                                                              // locked
         {20, 5, 5, MapTap::Nope},
     };
     for (const Case &c : cases) {
         MapTap tap = tapNear(c.e, c.dx, c.dy);
         EXPECT_EQ(tap.kind, c.kind) << c.e << " " << c.dx << "," << c.dy;
-        if (c.kind != MapTap::None) {
-            EXPECT_EQ(tap.level, c.e);
-        }
+        if (c.kind != MapTap::None) { EXPECT_EQ(tap.level, c.e); }
     }
     EXPECT_EQ(tapAt(5, 5).kind, MapTap::None); // empty sky
 }

@@ -81,9 +81,9 @@ struct PlayTest : ::testing::Test {
 };
 
 TEST_F(PlayTest, CreationLoadsTheLooksPicturesAndDropsTheBoardIn) {
-    EXPECT_EQ(images.paths, (std::vector<std::string>{"./art/t0.webp", "./art/t1.webp", "./art/t2.webp",
-                                                      "./art/t3.webp", "./art/t4.webp", "./art/fx0.webp",
-                                                      "./art/fx1.webp"}));
+    EXPECT_EQ(images.paths,
+              (std::vector<std::string>{"./art/t0.webp", "./art/t1.webp", "./art/t2.webp", "./art/t3.webp",
+                                        "./art/t4.webp", "./art/fx0.webp", "./art/fx1.webp"}));
     EXPECT_TRUE(lp->busy());
     for (const Sprite &s : lp->view.sprites) EXPECT_LT(s.y, s.r - 8);
 }
@@ -142,11 +142,11 @@ TEST_F(PlayTest, DragThreshold) {
         double dx, dy;
         Pos target; // where the gem at (3, 3) heads; (3, 3) when no swap starts
     } cases[] = {
-        {0.35 * cell, 0, {3, 3}},          // exactly 0.35 cells: no swap
-        {0.35 * cell + 0.01, 0, {3, 4}},   // beyond it: a swap
+        {0.35 * cell, 0, {3, 3}},        // exactly 0.35 cells: no swap
+        {0.35 * cell + 0.01, 0, {3, 4}}, // beyond it: a swap
         {-30, 10, {3, 2}},
         {10, -30, {2, 3}},
-        {30, 30, {4, 3}},                  // equal: vertical
+        {30, 30, {4, 3}}, // equal: vertical
         {-30, 30, {4, 3}},
     };
     for (const Case &c : cases) {

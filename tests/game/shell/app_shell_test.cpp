@@ -65,8 +65,8 @@ TEST_F(ShellTest, OfflineWorkerOnlyOverHttpsAwayFromLocalHosts) {
         std::string protocol, host;
         bool workers, registered;
     } cases[] = {
-        {"https:", "glintara.example", true, true},  {"http:", "glintara.example", true, false},
-        {"https:", "localhost", true, false},        {"https:", "127.0.0.1", true, false},
+        {"https:", "glintara.example", true, true},   {"http:", "glintara.example", true, false},
+        {"https:", "localhost", true, false},         {"https:", "127.0.0.1", true, false},
         {"https:", "glintara.example", false, false},
     };
     for (const Case &c : cases) {
@@ -217,7 +217,8 @@ TEST_F(ShellTest, ShareOnlyForThreeStarsOrTheDailyLevel) {
     settle();
     LevelPlay &lp = *shell->play;
     for (Goal &g : lp.board.goals) g.have = g.need;
-    lp.board.score = std::max(lp.board.lv.stars[0], lp.board.goals[0].kind == GoalKind::Score ? lp.board.goals[0].need : 0);
+    lp.board.score =
+        std::max(lp.board.lv.stars[0], lp.board.goals[0].kind == GoalKind::Score ? lp.board.goals[0].need : 0);
     lp.setMoves(0);
     ASSERT_LT(lp.stars(), 3);
     shell->changed();

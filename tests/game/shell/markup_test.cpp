@@ -34,10 +34,12 @@ TEST(Actions, EveryButtonOfEveryScreenCarriesAKnownAction) {
     won.n = 7;
     LoseCard lost, lostDaily;
     lostDaily.daily = true;
-    const std::string html[] = {mapHudHtml(map), playHudHtml(play), levelCardHtml(numbered), levelCardHtml(daily),
-                                resultsCardHtml(won), resultsCardHtml(wonDaily), loseCardHtml(lost),
-                                loseCardHtml(lostDaily), pauseCardHtml(false), settingsCardHtml(true, true, "T", "1"),
-                                howCardHtml({"p"}), looksCardHtml({{"jewel", "Jewels", "Normal", true}})};
+    const std::string html[] = {mapHudHtml(map),         playHudHtml(play),
+                                levelCardHtml(numbered), levelCardHtml(daily),
+                                resultsCardHtml(won),    resultsCardHtml(wonDaily),
+                                loseCardHtml(lost),      loseCardHtml(lostDaily),
+                                pauseCardHtml(false),    settingsCardHtml(true, true, "T", "1"),
+                                howCardHtml({"p"}),      looksCardHtml({{"jewel", "Jewels", "Normal", true}})};
     std::set<Act> seen;
     const std::string attr = "data-a=\"";
     for (const std::string &h : html)
@@ -54,7 +56,8 @@ TEST(Actions, EveryButtonOfEveryScreenCarriesAKnownAction) {
 TEST(Markup, EscapesTheFourCharacters) {
     struct Case {
         const char *in, *out;
-    } cases[] = {{"a & b", "a &amp; b"}, {"<i>", "&lt;i&gt;"}, {"say \"hi\"", "say &quot;hi&quot;"}, {"it's", "it's"}, {"", ""}};
+    } cases[] = {
+        {"a & b", "a &amp; b"}, {"<i>", "&lt;i&gt;"}, {"say \"hi\"", "say &quot;hi&quot;"}, {"it's", "it's"}, {"", ""}};
     for (const Case &c : cases) EXPECT_EQ(escapeHtml(c.in), c.out) << c.in;
 }
 
@@ -113,7 +116,8 @@ TEST(Markup, PlayHudChipsAndBoosters) {
     h.goals = {{"<i class=\"m3-gi m3-gi-ice\"></i>", true, "0"}, {"<img alt=\"\" src=\"t.webp\">", false, "1,250"}};
     h.boosters = {{"hammer", "🔨", 2, true}, {"shuffle", "🔀", 0, false}};
     std::string html = playHudHtml(h);
-    EXPECT_NE(html.find("<div class=\"m3-goal done\"><i class=\"m3-gi m3-gi-ice\"></i><b>✓</b></div>"), std::string::npos);
+    EXPECT_NE(html.find("<div class=\"m3-goal done\"><i class=\"m3-gi m3-gi-ice\"></i><b>✓</b></div>"),
+              std::string::npos);
     EXPECT_NE(html.find("<b>1,250</b>"), std::string::npos);
     EXPECT_NE(html.find("<b>7</b><small>moves</small>"), std::string::npos);
     EXPECT_NE(html.find("aria-pressed=\"true\""), std::string::npos);

@@ -110,7 +110,11 @@ TEST(Synth, ToneEnvelopeAndDelay) {
 TEST(Synth, PopRisesWithTheChain) {
     struct Case {
         double chain, hz;
-    } cases[] = {{0, 520}, {1, 520}, {2, 583.44}, {3, 520 * 1.122 * 1.122}, {8, 520 * std::pow(1.122, 7)},
+    } cases[] = {{0, 520},
+                 {1, 520},
+                 {2, 583.44},
+                 {3, 520 * 1.122 * 1.122},
+                 {8, 520 * std::pow(1.122, 7)},
                  {20, 520 * std::pow(1.122, 7)}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.chain);
@@ -143,12 +147,11 @@ TEST(Synth, EveryNamedEffectSounds) {
         size_t voices, bursts;
         double firstHz; // 0 when the effect starts with noise only
     } cases[] = {
-        {"swap", 1, 0, 420},   {"nope", 2, 0, 220},  {"pop", 2, 0, 520},    {"line", 1, 1, 1200},
-        {"bomb", 1, 1, 140},   {"rainbow", 5, 1, 523}, {"make", 2, 0, 880}, {"ice", 1, 1, 1800},
-        {"start", 3, 0, 392},  {"win", 7, 0, 523},   {"star", 1, 0, 784},   {"lose", 3, 0, 392},
-        {"ui", 1, 0, 740},     {"pick", 1, 0, 520},  {"place", 1, 1, 220},  {"clear", 3, 1, 523},
-        {"gem", 2, 0, 1568},   {"combo", 4, 0, 784}, {"back", 1, 0, 330},   {"tap", 1, 1, 1200},
-        {"match", 2, 1, 0},    {"hint", 1, 0, 988},  {"dragon", 0, 0, 0},
+        {"swap", 1, 0, 420},    {"nope", 2, 0, 220}, {"pop", 2, 0, 520},   {"line", 1, 1, 1200}, {"bomb", 1, 1, 140},
+        {"rainbow", 5, 1, 523}, {"make", 2, 0, 880}, {"ice", 1, 1, 1800},  {"start", 3, 0, 392}, {"win", 7, 0, 523},
+        {"star", 1, 0, 784},    {"lose", 3, 0, 392}, {"ui", 1, 0, 740},    {"pick", 1, 0, 520},  {"place", 1, 1, 220},
+        {"clear", 3, 1, 523},   {"gem", 2, 0, 1568}, {"combo", 4, 0, 784}, {"back", 1, 0, 330},  {"tap", 1, 1, 1200},
+        {"match", 2, 1, 0},     {"hint", 1, 0, 988}, {"dragon", 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,9 +159,7 @@ TEST(Synth, EveryNamedEffectSounds) {
         u.play(c.name);
         EXPECT_EQ(u.audio.voices.size(), c.voices);
         EXPECT_EQ(u.audio.bursts.size(), c.bursts);
-        if (c.firstHz > 0) {
-            EXPECT_DOUBLE_EQ(u.audio.voices.at(0).frequency, c.firstHz);
-        }
+        if (c.firstHz > 0) { EXPECT_DOUBLE_EQ(u.audio.voices.at(0).frequency, c.firstHz); }
         for (const Voice &v : u.audio.voices) EXPECT_EQ(v.into, u.synth.sfx);
     }
     Unlocked u;
@@ -195,11 +196,11 @@ TEST(Synth, NoiseFadesToSilence) {
 TEST(Synth, ThrottlesIceAndMatch) {
     Unlocked u;
     u.audio.voices.clear();
-    u.synth.play("ice");  // t = 0
+    u.synth.play("ice"); // t = 0
     u.audio.advance(30);
-    u.synth.play("ice");  // 30 ms later: swallowed
+    u.synth.play("ice"); // 30 ms later: swallowed
     u.audio.advance(40);
-    u.synth.play("ice");  // 70 ms after the first: sounds
+    u.synth.play("ice"); // 70 ms after the first: sounds
     EXPECT_EQ(u.audio.voices.size(), 2u);
     EXPECT_EQ(u.audio.bursts.size(), 2u);
 
@@ -259,8 +260,7 @@ TEST(Music, FirstBarOfTheTune) {
     const int arp[8] = {0, 1, 2, 1, 2, 1, 0, 2};
     const int aMinor[3] = {57, 60, 64};
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(arpHz[i], hz(aMinor[arp[i]] + 12), 1e-9) << i;
-    EXPECT_NEAR(audio.voices.back().start - audio.voices.front().start,
-                (synth.step - 1) * kStep, 1e-6);
+    EXPECT_NEAR(audio.voices.back().start - audio.voices.front().start, (synth.step - 1) * kStep, 1e-6);
 }
 
 // Each tick schedules exactly the steps that start within the next quarter second.

@@ -44,8 +44,8 @@ TEST(BoardViewLayout, FollowsTheFormula) {
     struct Case {
         double W, H, cs, bx, by;
     } cases[] = {
-        {1000, 900, 80, 180, 155},          // the 640-pixel board, centred between the bars
-        {1000, 500, 258.0 / 8, 371, 146},   // short window: 12 pixels to each bar
+        {1000, 900, 80, 180, 155},                                // the 640-pixel board, centred between the bars
+        {1000, 500, 258.0 / 8, 371, 146},                         // short window: 12 pixels to each bar
         {300, 900, 264.0 / 8, 18, 134 + (900 - 218 - 264) / 2.0}, // narrow: 18 pixels each side
     };
     FakeOffscreens off;
@@ -170,7 +170,7 @@ TEST_F(ViewTest, PopsBurstAndFallMomentMovesGemsAndSpawns) {
     EXPECT_NE(view.byId(above4)->vy, 0);
     ASSERT_TRUE(view.byId(999));
     EXPECT_NEAR(view.byId(999)->y, 0 - 1 - 0.6, 0.02); // placed, then one step of its fall
-    EXPECT_FALSE(view.byId(popped)); // gone after 0.16 s
+    EXPECT_FALSE(view.byId(popped));                   // gone after 0.16 s
 }
 
 TEST_F(ViewTest, NewSpecialGrowsInUnderItsOwnIdentity) {
