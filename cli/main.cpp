@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/quote_input.h"
+#include "cli/tool_args.h"
 #include "game/config/engine_json.h"
 #include "game/config/level_for.h"
 
@@ -30,14 +31,6 @@ int print(const json &doc) {
     return 0;
 }
 
-template <class T> bool parseNumber(std::string_view text, T lo, T hi, T &out) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
-    out = value;
-    return true;
-}
-
 int runLevel(std::span<const std::string_view> args) {
     if (args.size() != 4) return fail("level takes N AUDIENCE SEED ADJUST");
     int n = 0, adjust = 0;
@@ -49,12 +42,6 @@ int runLevel(std::span<const std::string_view> args) {
         return fail("SEED must be an integer");
     if (!parseNumber(args[3], -100000, 100000, adjust)) return fail("ADJUST must be an integer from -100000 to 100000");
     return print(levelToJson(makeLevel(n, *audience, seed, adjust)));
-}
-
-std::string lookIds() {
-    std::string ids;
-    for (const Look &v : gameConfig().looks) ids += (ids.empty() ? "" : ", ") + std::string(v.id);
-    return ids;
 }
 
 int runLook(std::span<const std::string_view> args) {

@@ -5,25 +5,12 @@
 #include <thread>
 
 #include "cli/quote_input.h"
+#include "cli/tool_args.h"
 #include "game/config/boosters.h"
 #include "game/config/day_key.h"
 
 namespace glintara::botcli {
 namespace {
-
-template <class T> bool parseNumber(std::string_view text, T lo, T hi, T &out) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) return false;
-    out = value;
-    return true;
-}
-
-std::string lookIds() {
-    std::string ids;
-    for (const Look &v : gameConfig().looks) ids += (ids.empty() ? "" : ", ") + std::string(v.id);
-    return ids;
-}
 
 std::chrono::sys_days toDays(const Date &d) {
     return std::chrono::sys_days{std::chrono::year{d.year} / std::chrono::month{static_cast<unsigned>(d.month)} /

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/shell/markup.h"
+
 namespace glintara::botcli {
 namespace {
 
@@ -15,20 +17,6 @@ std::string num(double x) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", x);
     return buf;
-}
-
-std::string escape(const std::string &text) {
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
-        }
-    }
-    return out;
 }
 
 // Band colour and strength for a level's difficulty character; none for "no change".
@@ -59,8 +47,9 @@ std::string winRatePlot(const std::string &title, const std::string &subtitle, c
          "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";
     s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     s += "<text x=\"" + num(kLeft) + "\" y=\"32\" font-size=\"20\" font-weight=\"bold\" fill=\"#1d1d2b\">" +
-         escape(title) + "</text>\n";
-    s += "<text x=\"" + num(kLeft) + "\" y=\"54\" font-size=\"13\" fill=\"#555566\">" + escape(subtitle) + "</text>\n";
+         escapeHtml(title) + "</text>\n";
+    s += "<text x=\"" + num(kLeft) + "\" y=\"54\" font-size=\"13\" fill=\"#555566\">" + escapeHtml(subtitle) +
+         "</text>\n";
 
     const size_t n = points.size();
     const double slot = n ? kPlotW / static_cast<double>(n) : kPlotW;
@@ -137,7 +126,7 @@ std::string winRatePlot(const std::string &title, const std::string &subtitle, c
             s += "<text x=\"" + num(x(i) + slot / 2) + "\" y=\"" + num(stripY + 12) +
                  "\" font-size=\"10\" font-family=\"DejaVu Sans Mono, monospace\" text-anchor=\"middle\" "
                  "fill=\"#1d1d2b\">" +
-                 escape(points[i].mark.ch) + "</text>\n";
+                 escapeHtml(points[i].mark.ch) + "</text>\n";
     }
     s += "<rect x=\"" + num(kLeft) + "\" y=\"" + num(stripY) + "\" width=\"" + num(kPlotW) + "\" height=\"" +
          num(stripH) + "\" fill=\"none\" stroke=\"#888899\" stroke-width=\"0.6\"/>\n";

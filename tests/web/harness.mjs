@@ -66,22 +66,28 @@ export function useBrowser() {
   return env;
 }
 
-// Opens the game in debug mode, starts level 1 and waits until the drop-in has settled.
-// `problems` collects console errors, page errors and policy violations,
-// all but pictures that are not there.
-export async function openBoard(chrome, url) {
-  const page = await chrome.context.newPage();
+// Console errors, page errors and policy violations of a page, all but pictures that
+// are not there: until the art is built the board draws stand-in shapes, and the web
+// app manifest comes with the offline build.
+export function watchProblems(page) {
   const problems = [];
   page.on('console', (m) => {
     if (m.type() !== 'error') return;
-    // Pictures are optional: until the art is built the board draws stand-in shapes.
-    // The web app manifest comes with the offline build.
+    const path = new URL(m.location().url || page.url()).pathname;
     const missingArt = m.text().startsWith('Failed to load resource') &&
-      /^\/art\/|\.(webp|png|svg|ico|webmanifest)$/.test(new URL(m.location().url).pathname);
+      /^\/art\/|\.(webp|png|svg|ico|webmanifest)$/.test(path);
     const missingManifest = /^Manifest fetch from .* failed, code 404/.test(m.text());
     if (!missingArt && !missingManifest) problems.push(m.text());
   });
   page.on('pageerror', (e) => problems.push(String(e)));
+  return problems;
+}
+
+// Opens the game in debug mode, starts level 1 and waits until the drop-in has settled;
+// `problems` as watchProblems collects them.
+export async function openBoard(chrome, url) {
+  const page = await chrome.context.newPage();
+  const problems = watchProblems(page);
   await page.goto(url + '?debug');
   await page.waitForFunction(() => window.m3, null, { timeout: 20000 });
   await page.evaluate(() => window.m3.start(1));

@@ -3,23 +3,11 @@
 // and keys, with the hub's debug record (__nm) to set the date and read the wallet.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser } from './harness.mjs';
+import { useBrowser, watchProblems } from './harness.mjs';
 
 const env = useBrowser();
 
 const WINTER = '2026-12-15';
-
-function watchProblems(page) {
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() !== 'error') return;
-    const path = new URL(m.location().url || env.server.url).pathname;
-    const optional = m.text().startsWith('Failed to load resource') && /\.(webp|png|svg|ico|webmanifest)$/.test(path);
-    if (!optional && !/^Manifest fetch from .* failed, code 404/.test(m.text())) problems.push(m.text());
-  });
-  page.on('pageerror', (e) => problems.push(String(e)));
-  return problems;
-}
 
 // The game on its map in debug mode, with the given storage and the hub's clock on `day`;
 // the map HUD is drawn again so the menu bar shows that day.

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { useBrowser, cellCentre, settle, root } from './harness.mjs';
+import { useBrowser, cellCentre, settle, root, watchProblems } from './harness.mjs';
 
 const env = useBrowser();
 
@@ -14,14 +14,7 @@ mkdirSync(shots, { recursive: true });
 // Opens the game on its map, in debug mode (short splash), with a clean or given storage.
 async function openGame({ storage = {}, query = '?debug' } = {}) {
   const page = await env.chrome.context.newPage();
-  const problems = [];
-  page.on('console', (m) => {
-    if (m.type() !== 'error') return;
-    const path = new URL(m.location().url || env.server.url).pathname;
-    const optional = m.text().startsWith('Failed to load resource') && /\.(webp|png|svg|ico|webmanifest)$/.test(path);
-    if (!optional && !/^Manifest fetch from .* failed, code 404/.test(m.text())) problems.push(m.text());
-  });
-  page.on('pageerror', (e) => problems.push(String(e)));
+  const problems = watchProblems(page);
   await page.goto(env.server.url + query);
   await page.evaluate((s) => {
     localStorage.clear();
