@@ -4,14 +4,14 @@
 
 namespace glintara::bot {
 
-GameResult playLevel(const Level &level, const PlayerSpec &spec, uint64_t seed, BoosterStock stock) {
+GameResult playLevel(const Level &level, const PlayerSetup &player, uint64_t seed, BoosterStock stock) {
     Board board(level);
     Rng rng(static_cast<int64_t>(seed ^ (seed >> 32)));
     GameResult res;
     while (!board.won() && board.moves > 0) {
         if (stock.hammers > 0 || stock.shuffles > 0) useBoosters(board, stock, res.boosters);
         if (board.won()) break;
-        std::optional<Move> m = chooseMove(spec, board, rng);
+        std::optional<Move> m = chooseMove(player, board, rng);
         // A refused swap would spend no move and loop for ever; count it as stuck.
         if (!m || !playSwap(board, *m)) {
             res.stuck = true;

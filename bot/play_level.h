@@ -21,6 +21,6 @@ struct GameResult {
 // One attempt at `level` to its end, as the game judges it: won when every goal is met
 // (the end-of-level bonus then plays out and the stars are counted), lost when the moves
 // run out. The player's choices are drawn from a generator seeded with `seed`.
-GameResult playLevel(const Level &level, const PlayerSpec &spec, uint64_t seed, BoosterStock stock = {});
+GameResult playLevel(const Level &level, const PlayerSetup &player, uint64_t seed, BoosterStock stock = {});
 
 } // namespace glintara::bot

@@ -28,15 +28,15 @@ std::optional<Rollout> parseRollout(std::string_view text) {
 
 std::string_view rolloutName(Rollout rollout) { return rollout == Rollout::Greedy ? "greedy" : "random"; }
 
-std::optional<Move> chooseMove(const PlayerSpec &spec, Board &board, Rng &rng) {
-    switch (spec.kind) {
+std::optional<Move> chooseMove(const PlayerSetup &player, Board &board, Rng &rng) {
+    switch (player.kind) {
     case PlayerKind::Random: {
         Move m;
         if (!randomMove(board, rng, m)) return std::nullopt;
         return m;
     }
     case PlayerKind::Greedy: return greedyMove(board, rng);
-    case PlayerKind::Mcts: return mctsMove(board, spec.sims, spec.rollout, rng);
+    case PlayerKind::Mcts: return mctsMove(board, player.sims, player.rollout, rng);
     }
     return std::nullopt;
 }

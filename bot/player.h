@@ -9,7 +9,7 @@ namespace glintara::bot {
 
 enum class PlayerKind { Random, Greedy, Mcts };
 
-struct PlayerSpec {
+struct PlayerSetup {
     PlayerKind kind = PlayerKind::Greedy;
     int sims = 100; // mcts: simulations per move
     Rollout rollout = Rollout::Random;
@@ -22,6 +22,6 @@ std::string_view rolloutName(Rollout rollout);
 
 // The player's swap on `board`, or nothing when no swap is legal. Random choices come
 // from `rng` only; the board is left as it was.
-std::optional<Move> chooseMove(const PlayerSpec &spec, Board &board, Rng &rng);
+std::optional<Move> chooseMove(const PlayerSetup &player, Board &board, Rng &rng);
 
 } // namespace glintara::bot

@@ -9,7 +9,7 @@
 namespace glintara::bot {
 
 struct RunPlan {
-    PlayerSpec player;
+    PlayerSetup player;
     int runs = 1;      // per level
     uint64_t seed = 0; // the tool's --seed
     BoosterStock stock;

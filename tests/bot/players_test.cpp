@@ -28,7 +28,7 @@ double winRate(const std::vector<LevelStats> &stats) {
     return runs ? static_cast<double>(wins) / runs : 0;
 }
 
-std::vector<LevelStats> play(const std::vector<Level> &levels, PlayerSpec player, int runs, int jobs = 2) {
+std::vector<LevelStats> play(const std::vector<Level> &levels, PlayerSetup player, int runs, int jobs = 2) {
     return playLevels(levels, RunPlan{player, runs, 5, {}, jobs});
 }
 
@@ -85,7 +85,7 @@ TEST(GoalProgress, MeasuresEachKindOfGoal) {
 
 TEST(Players, SameSeedSameResultsWhateverTheNumberOfJobs) {
     std::vector<Level> levels = hardSet();
-    for (PlayerSpec player : {PlayerSpec{PlayerKind::Greedy}, PlayerSpec{PlayerKind::Mcts, 8}}) {
+    for (PlayerSetup player : {PlayerSetup{PlayerKind::Greedy}, PlayerSetup{PlayerKind::Mcts, 8}}) {
         RunPlan plan{player, 3, 42, {3, 2}, 1};
         std::vector<LevelStats> one = playLevels(levels, plan);
         plan.jobs = 2;
@@ -96,7 +96,7 @@ TEST(Players, SameSeedSameResultsWhateverTheNumberOfJobs) {
         EXPECT_NE(playLevels(levels, plan), one);
     }
     // A level's runs do not depend on which other levels are played with it.
-    RunPlan plan{PlayerSpec{PlayerKind::Greedy}, 4, 42, {}, 2};
+    RunPlan plan{PlayerSetup{PlayerKind::Greedy}, 4, 42, {}, 2};
     EXPECT_EQ(playLevels({&levels[2], 1}, plan)[0], playLevels(levels, plan)[2]);
 }
 
@@ -123,7 +123,7 @@ TEST(Players, AnUnwinnableLevelIsNeverWon) {
     missingColour.colors = 4;
     missingColour.goals = {{GoalKind::Color, 5, 10, 0}}; // colour 5 is never dealt
     std::vector<Level> levels{reachable, farScore, missingColour};
-    for (PlayerSpec player : {PlayerSpec{PlayerKind::Greedy}, PlayerSpec{PlayerKind::Mcts, 8}}) {
+    for (PlayerSetup player : {PlayerSetup{PlayerKind::Greedy}, PlayerSetup{PlayerKind::Mcts, 8}}) {
         std::vector<LevelStats> stats = playLevels(levels, RunPlan{player, 3, 1, {3, 2}, 2});
         EXPECT_EQ(neverWon(stats), (std::vector<size_t>{1, 2}));
         EXPECT_EQ(stats[1].stars[0], 3);
