@@ -1,5 +1,7 @@
 #include "game/shell/act.h"
 
+#include "game/config/enum_names.h"
+
 namespace glintara {
 
 std::string_view actName(Act act) {
@@ -23,11 +25,6 @@ std::string_view actName(Act act) {
     return "";
 }
 
-std::optional<Act> parseAct(std::string_view name) {
-    // The switch above is the one table; its last entry bounds the search.
-    for (int i = 0; i <= static_cast<int>(Act::Boost); ++i)
-        if (actName(static_cast<Act>(i)) == name) return static_cast<Act>(i);
-    return std::nullopt;
-}
+std::optional<Act> parseAct(std::string_view name) { return parseByName(name, Act::Boost, actName); }
 
 } // namespace glintara

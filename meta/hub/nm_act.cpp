@@ -1,5 +1,7 @@
 #include "meta/hub/nm_act.h"
 
+#include "game/config/enum_names.h"
+
 namespace nimbra {
 
 std::string_view nmActName(NmAct act) {
@@ -25,11 +27,6 @@ std::string_view nmActName(NmAct act) {
     return "";
 }
 
-std::optional<NmAct> parseNmAct(std::string_view name) {
-    // The switch above is the one table; its last entry bounds the search.
-    for (int i = 0; i <= static_cast<int>(NmAct::Game); ++i)
-        if (nmActName(static_cast<NmAct>(i)) == name) return static_cast<NmAct>(i);
-    return std::nullopt;
-}
+std::optional<NmAct> parseNmAct(std::string_view name) { return glintara::parseByName(name, NmAct::Game, nmActName); }
 
 } // namespace nimbra

@@ -1,5 +1,7 @@
 #include "meta/hub/panels.h"
 
+#include "game/config/enum_names.h"
+
 namespace nimbra {
 
 std::string_view panelName(Panel panel) {
@@ -22,9 +24,7 @@ std::string_view shopTabName(ShopTab tab) {
 }
 
 std::optional<ShopTab> parseShopTab(std::string_view name) {
-    for (int i = 0; i <= static_cast<int>(ShopTab::Key); ++i)
-        if (shopTabName(static_cast<ShopTab>(i)) == name) return static_cast<ShopTab>(i);
-    return std::nullopt;
+    return glintara::parseByName(name, ShopTab::Key, shopTabName);
 }
 
 } // namespace nimbra
