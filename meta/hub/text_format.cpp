@@ -3,19 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/config/number_text.h"
+
 namespace nimbra {
 
-std::string groupNumber(std::int64_t n) {
-    // Through the unsigned value, so the smallest integer has a magnitude too.
-    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    std::string digits = std::to_string(magnitude);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return n < 0 ? "-" + out : out;
-}
+std::string groupNumber(std::int64_t n) { return glintara::groupDigits(n, ","); }
 
 std::string daysText(std::int64_t n) { return groupNumber(n) + (n == 1 ? " day" : " days"); }
 
