@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace glintara::service {
+
+struct Holdings { // one account
+    std::int64_t gems = 0;
+    std::vector<std::string> inv;                      // first-seen order
+    nlohmann::json seasons = nlohmann::json::object(); // key -> {pts, free:[int], prem:[int]}
+    nlohmann::json daily = nlohmann::json::object();   // {last, step, total} or {}
+};
+
+struct SyncCall {        // a validated request
+    std::string keyHash; // keyed BLAKE2b of the player key, hex; never the key
+    std::string device, game;
+    std::int64_t delta = 0, seq = 0;
+    bool join = false;
+    Holdings sent; // inv, seasons, daily as sent (gems unused)
+};
+
+enum class SyncStatus { Ok, UnknownKey, Failed };
+
+struct SyncAnswer {
+    SyncStatus status = SyncStatus::Failed;
+    Holdings account;
+};
+
+// Where accounts and hello counts live; each sync is one transaction.
+class Store {
+public:
+    virtual ~Store() = default;
+    virtual SyncAnswer sync(const SyncCall &call) = 0;
+    virtual bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) = 0;
+    virtual std::optional<nlohmann::json> stats() = 0; // [{day, game, platform, first, count}, ...]
+};
+
+} // namespace glintara::service
