@@ -28,3 +28,9 @@ target_include_directories(glintara_version INTERFACE ${PROJECT_BINARY_DIR})
 set(GLINTARA_SITE_ORIGIN "https://nimbra.example" CACHE STRING "The maker's web site (https origin)")
 set(GLINTARA_SERVICE_ORIGIN "https://games.nimbra.example" CACHE STRING "The game service (https origin)")
 set(GLINTARA_SHARE_LINK "https://wa.me/?text=" CACHE STRING "The messaging share link; the text is appended encoded")
+
+# The updater (src/update/): the release manifest at the game service, and the maker's minisign
+# public key (base64 of the .pub file, `base64 -w0 key.pub`). A build without a key offers no
+# update, since it could verify none.
+set(GLINTARA_UPDATE_ENDPOINT "${GLINTARA_SERVICE_ORIGIN}/updates/glintara/linux.json")
+set(GLINTARA_UPDATE_PUBKEY "" CACHE STRING "The maker's minisign public key, base64 of the .pub file")

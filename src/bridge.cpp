@@ -116,6 +116,12 @@ std::string bridgeScript(std::string_view post) {
     return script;
 }
 
+std::string callbackScript(std::int64_t id, const json &payload) {
+    // JSON text is a script expression; U+2028 and U+2029 are escaped by dump's ASCII mode.
+    return "window[\"" + std::string(host_names::kBridgeGlobal) + "\"].runCallback(" + std::to_string(id) + ", " +
+           payload.dump(-1, ' ', true, json::error_handler_t::replace) + ");";
+}
+
 std::string linkClickScript() {
     std::string script = R"JS((() => {
   // Listening on the window lets every page handler see the click first.

@@ -2,6 +2,7 @@
 // call which, and one message in -> one answer out.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +41,9 @@ void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_vie
 // bridge global. `post` is a script expression for a function that sends a
 // message text to the host and returns a promise of the answer text.
 std::string bridgeScript(std::string_view post);
+
+// The script that hands `payload` to the page's callback `id` (registerCallback).
+std::string callbackScript(std::int64_t id, const nlohmann::json &payload);
 
 // The script that hands clicks on outside links to `open_url`.
 std::string linkClickScript();

@@ -22,7 +22,9 @@ HostConfig makeConfig() {
     // What the page opens (its openablePrefixes): the site's pages, sibling games among them,
     // and the messaging share link.
     c.linkAddresses = {GLINTARA_SITE_ORIGIN "/", GLINTARA_SHARE_LINK};
-    c.grants["main"] = {std::string(host_names::kOpenUrl)};
+    c.grants["main"] = {std::string(host_names::kOpenUrl), std::string(host_names::kUpdateCheck),
+                        std::string(host_names::kUpdateDownloadAndInstall), std::string(host_names::kUpdateDownload),
+                        std::string(host_names::kUpdateInstall)};
     return c;
 }
 

@@ -20,5 +20,7 @@ inline constexpr std::string_view kBridgeGlobal = "__GLINTARA_HOST__";
 inline constexpr std::string_view kOpenUrl = "opener|open_url";
 inline constexpr std::string_view kUpdateCheck = "updater|check";
 inline constexpr std::string_view kUpdateDownloadAndInstall = "updater|download_and_install";
+inline constexpr std::string_view kUpdateDownload = "updater|download";
+inline constexpr std::string_view kUpdateInstall = "updater|install";
 
 } // namespace glintara::host_names

@@ -2,4 +2,10 @@
 // served from the assets compiled into this executable.
 #include "src/start.h"
 
-int main() { return glintara::start(glintara::embeddedAssets(), glintara::embeddedIcons()); }
+#ifdef GLINTARA_PROBE
+constexpr bool kTestBuild = true;
+#else
+constexpr bool kTestBuild = false;
+#endif
+
+int main() { return glintara::start(glintara::embeddedAssets(), glintara::embeddedIcons(), kTestBuild); }

@@ -37,6 +37,12 @@ struct ShellSetup {
 // reason, when the profile folder, the window or its web view cannot start.
 bool runShell(const ShellSetup &setup, std::string &error);
 
+// Runs `work` on the window's thread from any thread, as soon as it is free.
+void runOnWindowThread(std::function<void()> work);
+
+// Runs `script` in the main window's page, if there is one; nothing comes back.
+void runInPage(const std::string &script);
+
 // Hands an address to the system's default handler for its scheme without
 // waiting for that program; `done` gets "" or the system's error text.
 void launchDefaultHandler(const std::string &url, std::function<void(const std::string &error)> done);

@@ -8,6 +8,9 @@
 #include "src/open_url.h"
 #include "src/policy.h"
 #include "src/shell.h"
+#include "src/update/build_facts.h"
+#include "src/update/commands.h"
+#include "src/update/settings.h"
 
 namespace glintara {
 
@@ -16,7 +19,7 @@ static int fail(const std::string &reason) {
     return 1;
 }
 
-int start(const AssetMap &assets, const AssetMap &icons) {
+int start(const AssetMap &assets, const AssetMap &icons, bool testBuild) {
     // 1. Configuration and the asset set.
     HostConfig config = makeConfig();
     if (std::string error = checkConfig(config); !error.empty()) return fail(error);
@@ -29,6 +32,14 @@ int start(const AssetMap &assets, const AssetMap &icons) {
     auto bridge = std::make_shared<Bridge>();
     bridge->grants = {config.grants.begin(), config.grants.end()};
     bridge->commands.emplace(host_names::kOpenUrl, openUrlCommand(launchDefaultHandler, config.linkAddresses));
+    update::UpdateSettings updates = update::buildUpdateSettings();
+    if (testBuild) update::applyTestOverrides(updates);
+    if (std::string error = update::checkUpdateSettings(updates); !error.empty()) return fail(error);
+    update::addUpdaterCommands(
+        *bridge, updates, update::buildFacts(),
+        {runOnWindowThread,
+         [](std::int64_t channel, const nlohmann::json &event) { runInPage(callbackScript(channel, event)); },
+         update::installHere});
 
     // 3 and 4. The main window, its web view with the bridge and the link-click
     // script in every page, on the entry page.

@@ -8,6 +8,7 @@ namespace glintara {
 // Runs the program on the front-end's files and the program icon's PNGs; the
 // process exit status. A failed start writes "glintara could not start" and
 // the reason to standard error.
-int start(const AssetMap &assets, const AssetMap &icons);
+// A test build (`testBuild`) takes the updater's test overrides from the environment.
+int start(const AssetMap &assets, const AssetMap &icons, bool testBuild = false);
 
 } // namespace glintara

@@ -85,6 +85,9 @@ struct Shell {
     gint64 lastReload = G_MININT64 / 2; // after a crash of the web view's process
 };
 
+// The running shell, for the functions that reach it from host components.
+Shell *running = nullptr;
+
 std::string originPrefix() { return std::string(host_names::kOrigin) + "/"; }
 
 bool onPrivateOrigin(const char *uri) {
@@ -464,6 +467,7 @@ bool runShell(const ShellSetup &setup, std::string &error) {
 
     Shell shell;
     shell.setup = &setup;
+    running = &shell;
     shell.sandboxProblem = sandboxProblem();
     shell.sandboxed = shell.sandboxProblem.empty();
     // Without a session bus GLib runs the application on its own, unguarded.
@@ -471,12 +475,30 @@ bool runShell(const ShellSetup &setup, std::string &error) {
     g_signal_connect(shell.app, "activate", G_CALLBACK(onActivate), &shell);
     g_application_run(G_APPLICATION(shell.app), 0, nullptr);
     g_object_unref(shell.app);
+    running = nullptr;
 
     if (!shell.failure.empty()) {
         error = shell.failure;
         return false;
     }
     return true;
+}
+
+void runOnWindowThread(std::function<void()> work) {
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()> *>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)),
+        [](gpointer data) { delete static_cast<std::function<void()> *>(data); });
+}
+
+void runInPage(const std::string &script) {
+    // Only the game's own page gets host callbacks.
+    if (!running || !running->view || !onPrivateOrigin(webkit_web_view_get_uri(running->view))) return;
+    webkit_web_view_evaluate_javascript(running->view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void launchDefaultHandler(const std::string &url, std::function<void(const std::string &)> done) {

@@ -1,0 +1,100 @@
+#include "src/update/updater.h"
+
+#include "src/update/endpoint.h"
+#include "src/update/minisign.h"
+
+namespace glintara::update {
+
+static std::string userAgent(const BuildFacts &facts) { return "glintara-updater/" + facts.version; }
+
+std::string checkUpdateSettings(const UpdateSettings &settings) {
+    for (const std::string &endpoint : settings.endpoints)
+        if (!isHttpsUrl(endpoint)) return "The configured updater endpoint must use a secure protocol like `https`.";
+    return {};
+}
+
+CheckResult checkForUpdate(const UpdateSettings &settings, const BuildFacts &facts, const RequestOptions &options,
+                           const std::optional<std::string> &target) {
+    if (settings.endpoints.empty()) return {std::nullopt, "Updater does not have any endpoints set."};
+    // A build without a key could verify nothing it downloads, so it offers nothing.
+    if (settings.publicKey.empty()) return {};
+    std::optional<Manifest> manifest;
+    std::string failure;
+    for (const std::string &endpoint : settings.endpoints) {
+        HttpRequest request;
+        request.url = fillEndpoint(endpoint, facts);
+        request.accept = "application/json";
+        request.headers = options.headers;
+        request.userAgent = userAgent(facts);
+        request.timeoutMs = options.timeoutMs;
+        request.proxy = options.proxy;
+        request.caFile = settings.caFile;
+        request.maxBytes = kMaxManifestBytes;
+        HttpResponse response = httpGet(request);
+        if (!response.error.empty()) {
+            failure = response.error;
+            continue;
+        }
+        if (response.status == 204) return {};
+        if (response.status < 200 || response.status > 299) continue;
+        ManifestRead read = readManifest(response.body);
+        if (read.manifest) {
+            manifest = std::move(read.manifest);
+            failure.clear();
+            break;
+        }
+        failure = read.error;
+    }
+    if (!failure.empty()) return {std::nullopt, failure};
+    if (!manifest) return {std::nullopt, "Could not fetch a valid release JSON from the remote"};
+
+    auto current = parseVersion(facts.version);
+    if (current && compareVersions(manifest->semver, *current) != std::strong_ordering::greater) return {};
+    DownloadPick pick = pickDownload(*manifest, targetKeys(facts), target);
+    if (!pick.download) return {std::nullopt, pick.error};
+    return {Update{facts.version, std::move(*manifest), *pick.download}, ""};
+}
+
+nlohmann::json updateRecord(const Update &update, std::int64_t rid) {
+    nlohmann::json record = {{"rid", rid},
+                             {"currentVersion", update.currentVersion},
+                             {"version", update.manifest.version},
+                             {"rawJson", update.manifest.raw}};
+    if (update.manifest.pubDate) record["date"] = *update.manifest.pubDate;
+    if (update.manifest.notes) record["body"] = *update.manifest.notes;
+    return record;
+}
+
+Downloaded downloadUpdate(const Update &update, const UpdateSettings &settings, const BuildFacts &facts,
+                          const RequestOptions &options, const DownloadEvents &events) {
+    // The signature is what protects the file, but a plain-text download would
+    // still show everyone on the way what is being installed.
+    if (!isHttpsUrl(update.download.url))
+        return {"", "the download address must use a secure protocol like `https`: " + update.download.url};
+    HttpRequest request;
+    request.url = update.download.url;
+    request.accept = "application/octet-stream";
+    request.headers = options.headers;
+    request.userAgent = userAgent(facts);
+    request.timeoutMs = options.timeoutMs;
+    request.proxy = options.proxy;
+    request.caFile = settings.caFile;
+    request.maxBytes = kMaxDownloadBytes;
+    request.onStart = events.started;
+    request.onChunk = [&events](const char *, size_t size) {
+        if (events.progress) events.progress(size);
+    };
+    HttpResponse response = httpGet(request);
+    if (!response.error.empty()) return {"", response.error};
+    if (response.status < 200 || response.status > 299) {
+        std::string status = std::to_string(response.status) + (response.reason.empty() ? "" : " " + response.reason);
+        return {"", "`Download request failed with status: " + status + "`"};
+    }
+    if (events.finished) events.finished();
+    std::string problem =
+        verifySignature(response.body, update.download.signature, settings.publicKey, update.manifest.version);
+    if (!problem.empty()) return {"", problem};
+    return {std::move(response.body), ""};
+}
+
+} // namespace glintara::update
