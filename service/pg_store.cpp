@@ -1,0 +1,287 @@
+#include "service/pg_store.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "service/account.h"
+
+namespace glintara::service {
+namespace {
+
+using nlohmann::json;
+
+struct ConnClose {
+    void operator()(PGconn *conn) const { PQfinish(conn); }
+};
+using Conn = std::unique_ptr<PGconn, ConnClose>;
+struct ResultClear {
+    void operator()(PGresult *result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultClear>;
+
+// Several processes may start on an empty database at once; concurrent CREATE TABLE IF NOT
+// EXISTS can still collide in the catalogue, so the creation is serialised by an advisory lock.
+constexpr const char *kSchema = R"sql(
+SET client_min_messages = warning;
+BEGIN;
+SELECT pg_advisory_xact_lock(7461);
+CREATE TABLE IF NOT EXISTS glintara_accounts (
+    key_hash text PRIMARY KEY,
+    gems bigint NOT NULL DEFAULT 0,
+    inv jsonb NOT NULL DEFAULT '[]',
+    seasons jsonb NOT NULL DEFAULT '{}',
+    daily jsonb NOT NULL DEFAULT '{}');
+CREATE TABLE IF NOT EXISTS glintara_devices (
+    key_hash text NOT NULL REFERENCES glintara_accounts ON DELETE CASCADE,
+    device text NOT NULL,
+    seq bigint NOT NULL,
+    delta bigint NOT NULL,
+    PRIMARY KEY (key_hash, device));
+CREATE TABLE IF NOT EXISTS glintara_hellos (
+    day text NOT NULL,
+    game text NOT NULL,
+    platform text NOT NULL,
+    first boolean NOT NULL,
+    count bigint NOT NULL,
+    PRIMARY KEY (day, game, platform, first));
+COMMIT;
+)sql";
+
+struct Statement {
+    const char *name, *sql;
+    int params;
+};
+
+constexpr Statement kCreate{"create", "INSERT INTO glintara_accounts (key_hash) VALUES ($1) ON CONFLICT DO NOTHING", 1};
+// The account row's lock serialises the syncs of one key across all service processes.
+constexpr Statement kLoad{"load",
+                          "SELECT a.gems, a.inv, a.seasons, a.daily, d.seq, d.delta FROM glintara_accounts a "
+                          "LEFT JOIN glintara_devices d ON d.key_hash = a.key_hash AND d.device = $2 "
+                          "WHERE a.key_hash = $1 FOR UPDATE OF a",
+                          2};
+constexpr Statement kSave{"save",
+                          "WITH account AS (UPDATE glintara_accounts SET gems = $3, inv = $4::jsonb, "
+                          "seasons = $5::jsonb, daily = $6::jsonb WHERE key_hash = $1) "
+                          "INSERT INTO glintara_devices (key_hash, device, seq, delta) VALUES ($1, $2, $7, $8) "
+                          "ON CONFLICT (key_hash, device) DO UPDATE SET seq = EXCLUDED.seq, delta = EXCLUDED.delta",
+                          8};
+constexpr Statement kHello{"hello",
+                           "INSERT INTO glintara_hellos (day, game, platform, first, count) "
+                           "VALUES ($1, $2, $3, $4, 1) ON CONFLICT (day, game, platform, first) "
+                           "DO UPDATE SET count = glintara_hellos.count + 1",
+                           4};
+constexpr Statement kStats{
+    "stats", "SELECT day, game, platform, first, count FROM glintara_hellos ORDER BY day, game, platform, first", 0};
+constexpr Statement kStatements[] = {kCreate, kLoad, kSave, kHello, kStats};
+
+// A transaction that lost a serialisation race, a deadlock or its connection is run again; the
+// once-only rule per (key, device, seq) makes a repeat after an unknown COMMIT outcome harmless.
+constexpr int kAttempts = 4;
+
+enum class Outcome { Done, Retry, Failed };
+
+std::string firstLine(const char *message) {
+    std::string text = message ? message : "";
+    text = text.substr(0, text.find('\n'));
+    return text.empty() ? "unknown error" : text;
+}
+
+Outcome outcomeOf(PGconn *conn, const PGresult *result) {
+    ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return Outcome::Done;
+    if (PQstatus(conn) != CONNECTION_OK) return Outcome::Retry;
+    const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    bool raced = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
+    return raced ? Outcome::Retry : Outcome::Failed;
+}
+
+Result run(PGconn *conn, const Statement &statement, const std::vector<std::string> &params) {
+    std::vector<const char *> values;
+    for (const std::string &param : params) values.push_back(param.c_str());
+    return Result(PQexecPrepared(conn, statement.name, statement.params, values.data(), nullptr, nullptr, 0));
+}
+
+Result runPlain(PGconn *conn, const char *sql) { return Result(PQexec(conn, sql)); }
+
+json parsedOr(const char *text, json fallback) {
+    json value = json::parse(text, nullptr, false);
+    return value.is_discarded() || value.type() != fallback.type() ? fallback : value;
+}
+
+Holdings holdingsOf(const PGresult *row) {
+    Holdings account;
+    account.gems = std::stoll(PQgetvalue(row, 0, 0));
+    for (const json &id : parsedOr(PQgetvalue(row, 0, 1), json::array())) {
+        if (id.is_string()) account.inv.push_back(id.get<std::string>());
+    }
+    account.seasons = parsedOr(PQgetvalue(row, 0, 2), json::object());
+    account.daily = parsedOr(PQgetvalue(row, 0, 3), json::object());
+    return account;
+}
+
+std::optional<Applied> appliedOf(const PGresult *row) {
+    if (PQgetisnull(row, 0, 4)) return std::nullopt;
+    return Applied{std::stoll(PQgetvalue(row, 0, 4)), std::stoll(PQgetvalue(row, 0, 5))};
+}
+
+Conn openConn(const std::string &conninfo, std::string &error) {
+    Conn conn(PQconnectdb(conninfo.c_str()));
+    if (PQstatus(conn.get()) == CONNECTION_OK) return conn;
+    error = "cannot connect to PostgreSQL: " + firstLine(PQerrorMessage(conn.get()));
+    return nullptr;
+}
+
+// Idle connections, each with the statements prepared; one is taken per call, so every HTTP
+// worker thread works on its own connection and a broken one is simply not given back.
+class Pool {
+public:
+    explicit Pool(std::string conninfo) : conninfo_(std::move(conninfo)) {}
+
+    Conn take(std::string &error) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                Conn conn = std::move(idle_.back());
+                idle_.pop_back();
+                return conn;
+            }
+        }
+        return connect(error);
+    }
+
+    void give(Conn conn) {
+        if (PQstatus(conn.get()) != CONNECTION_OK || PQtransactionStatus(conn.get()) != PQTRANS_IDLE) return;
+        std::lock_guard lock(mutex_);
+        idle_.push_back(std::move(conn));
+    }
+
+    Conn connect(std::string &error) {
+        Conn conn = openConn(conninfo_, error);
+        if (!conn) return nullptr;
+        for (const Statement &statement : kStatements) {
+            Result prepared(PQprepare(conn.get(), statement.name, statement.sql, statement.params, nullptr));
+            if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+                error = "cannot prepare the service's statements: " + firstLine(PQerrorMessage(conn.get()));
+                return nullptr;
+            }
+        }
+        return conn;
+    }
+
+private:
+    std::string conninfo_;
+    std::mutex mutex_;
+    std::vector<Conn> idle_;
+};
+
+class PgStore : public Store {
+public:
+    explicit PgStore(const std::string &conninfo) : pool_(conninfo) {}
+
+    // The tables, then a first pooled connection, so a refused setting shows at start.
+    bool open(const std::string &conninfo, std::string &error) {
+        Conn conn = openConn(conninfo, error);
+        if (!conn) return false;
+        Result result = runPlain(conn.get(), kSchema);
+        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+            error = "cannot create the service's tables: " + firstLine(PQerrorMessage(conn.get()));
+            return false;
+        }
+        Conn pooled = pool_.connect(error);
+        if (!pooled) return false;
+        pool_.give(std::move(pooled));
+        return true;
+    }
+
+    SyncAnswer sync(const SyncCall &call) override {
+        SyncAnswer answer;
+        attempt([&](PGconn *conn) { return syncOnce(conn, call, answer); });
+        return answer;
+    }
+
+    bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) override {
+        std::vector<std::string> params{std::string(utcDay), std::string(game), std::string(platform),
+                                        first ? "t" : "f"};
+        return attempt([&](PGconn *conn) { return outcomeOf(conn, run(conn, kHello, params).get()); });
+    }
+
+    std::optional<nlohmann::json> stats() override {
+        std::optional<json> counts;
+        attempt([&](PGconn *conn) {
+            Result rows = run(conn, kStats, {});
+            Outcome outcome = outcomeOf(conn, rows.get());
+            if (outcome != Outcome::Done) return outcome;
+            counts = json::array();
+            for (int i = 0; i < PQntuples(rows.get()); ++i) {
+                counts->push_back({{"day", PQgetvalue(rows.get(), i, 0)},
+                                   {"game", PQgetvalue(rows.get(), i, 1)},
+                                   {"platform", PQgetvalue(rows.get(), i, 2)},
+                                   {"first", PQgetvalue(rows.get(), i, 3)[0] == 't'},
+                                   {"count", std::stoll(PQgetvalue(rows.get(), i, 4))}});
+            }
+            return Outcome::Done;
+        });
+        return counts;
+    }
+
+private:
+    // Runs `work` on a pooled connection, again on a fresh one when it asks for a retry.
+    template <typename Work> bool attempt(Work work) {
+        for (int i = 0; i < kAttempts; ++i) {
+            std::string error;
+            Conn conn = pool_.take(error);
+            if (!conn) return false;
+            Outcome outcome = Outcome::Failed;
+            try {
+                outcome = work(conn.get());
+            } catch (const std::exception &) { outcome = Outcome::Failed; }
+            if (PQtransactionStatus(conn.get()) != PQTRANS_IDLE) runPlain(conn.get(), "ROLLBACK");
+            pool_.give(std::move(conn));
+            if (outcome != Outcome::Retry) return outcome == Outcome::Done;
+        }
+        return false;
+    }
+
+    Outcome syncOnce(PGconn *conn, const SyncCall &call, SyncAnswer &answer) {
+        Result begun = runPlain(conn, "BEGIN");
+        if (Outcome outcome = outcomeOf(conn, begun.get()); outcome != Outcome::Done) return outcome;
+        if (!call.join) {
+            Outcome outcome = outcomeOf(conn, run(conn, kCreate, {call.keyHash}).get());
+            if (outcome != Outcome::Done) return outcome;
+        }
+        Result row = run(conn, kLoad, {call.keyHash, call.device});
+        if (Outcome outcome = outcomeOf(conn, row.get()); outcome != Outcome::Done) return outcome;
+        if (PQntuples(row.get()) == 0) {
+            answer.status = SyncStatus::UnknownKey;
+            return Outcome::Done;
+        }
+
+        Holdings account = holdingsOf(row.get());
+        std::optional<Applied> last = appliedOf(row.get());
+        account.gems = addGems(account.gems, gemsToAdd(last, call.seq, call.delta, call.join));
+        mergeInto(account, call.sent);
+        Applied kept = appliedAfter(last, call.seq, call.delta, call.join);
+        std::vector<std::string> params{
+            call.keyHash,           call.device,          std::to_string(account.gems), json(account.inv).dump(),
+            account.seasons.dump(), account.daily.dump(), std::to_string(kept.seq),     std::to_string(kept.delta)};
+        if (Outcome outcome = outcomeOf(conn, run(conn, kSave, params).get()); outcome != Outcome::Done) return outcome;
+        if (Outcome outcome = outcomeOf(conn, runPlain(conn, "COMMIT").get()); outcome != Outcome::Done) return outcome;
+        answer = {SyncStatus::Ok, std::move(account)};
+        return Outcome::Done;
+    }
+
+    Pool pool_;
+};
+
+} // namespace
+
+std::unique_ptr<Store> openPgStore(const std::string &conninfo, std::string &error) {
+    auto store = std::make_unique<PgStore>(conninfo);
+    if (!store->open(conninfo, error)) return nullptr;
+    return store;
+}
+
+} // namespace glintara::service
