@@ -1,9 +1,12 @@
 #pragma once
 #include <functional>
 
+#include "game/ports/bundle_updater.h"
 #include "game/ports/clipboard.h"
 #include "game/ports/clock.h"
 #include "game/ports/elements.h"
+#include "game/ports/host_updater.h"
+#include "game/ports/http.h"
 #include "game/ports/opener.h"
 #include "game/ports/page.h"
 #include "game/ports/page_events.h"
@@ -13,7 +16,6 @@
 #include "game/ports/storage.h"
 #include "meta/day_key.h"
 #include "meta/effects_overlay.h"
-#include "meta/hub/meta_service.h"
 
 namespace nimbra {
 
@@ -29,9 +31,11 @@ struct HubPorts {
     glintara::Clipboard &clipboard;
     glintara::ShareSheet &shareSheet;
     glintara::Opener &opener;
-    std::function<Instant()> now;    // the wall clock
-    OverlayPorts *overlay = nullptr; // the effects overlay's; none: no overlay is made
-    MetaService *service = nullptr;  // none: nothing is sent
+    std::function<Instant()> now;                 // the wall clock
+    OverlayPorts *overlay = nullptr;              // the effects overlay's; none: no overlay is made
+    glintara::Http *http = nullptr;               // the game service; none: nothing is sent
+    glintara::HostUpdater *hostUpdater = nullptr; // the desktop build's updater
+    glintara::BundleUpdater *bundles = nullptr;   // the mobile shell's bundle updater, when it has one
 };
 
 } // namespace nimbra

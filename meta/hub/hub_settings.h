@@ -11,6 +11,7 @@ struct HubSettings {
     std::string site = "https://nimbra.example";    // the public site; a game's page is <site>/<game>/
     std::string shareLink = "https://wa.me/?text="; // the messaging share link; the text is appended encoded
     std::string platform = "web";                   // "windows", "android" or "web" (detectPlatform)
+    std::string serviceBase;                        // the game service; empty: the page's own origin
     std::vector<Sibling> siblings = siblingGames();
     bool updateCheck = true;     // a build may leave the update check out
     double updateDelayMs = 2500; // after start

@@ -9,6 +9,7 @@
 #include "meta/hub/share_text.h"
 #include "meta/json_text.h"
 #include "meta/player_key.h"
+#include "meta/update_check.h"
 #include "meta/wallet_sig.h"
 
 namespace nimbra {
@@ -53,13 +54,8 @@ void MetaHub::init(glintara::MetaHooks hooks) {
     p_.events.onKey([this](const glintara::KeyPress &key) { return onKey(key); });
 
     if (debug_) return;
-    service().downloadSeasons([this](const std::string &body) { adoptSeasons(body); });
-    if (settings_.updateCheck)
-        p_.clock.after(settings_.updateDelayMs, [this] {
-            UpdateUi ui{[this](const std::string &text) { notice(text); },
-                        [this](const std::string &text) { toast(text); }};
-            service().checkForUpdate(ui, [this](const std::string &result) { updateEnded(result); });
-        });
+    downloadSeasons();
+    if (settings_.updateCheck) p_.clock.after(settings_.updateDelayMs, [this] { checkForUpdate(); });
 }
 
 void MetaHub::giveSupporterItems() {
@@ -110,6 +106,17 @@ bool MetaHub::setNow(std::string_view day) {
     return true;
 }
 
+// Once per start; no stored answer may stand in for the service's.
+void MetaHub::downloadSeasons() {
+    if (!p_.http) return;
+    glintara::HttpRequest request;
+    request.url = settings_.serviceBase + "/seasons.json";
+    request.noStore = true;
+    p_.http->send(request, [this](const glintara::HttpResponse &response) {
+        if (response.status >= 200 && response.status < 300) adoptSeasons(response.body);
+    });
+}
+
 void MetaHub::adoptSeasons(const std::string &body) {
     nlohmann::json value = parseJsonText(body);
     if (value.is_discarded() || !isValidSeasonFile(value)) return;
@@ -120,6 +127,14 @@ void MetaHub::adoptSeasons(const std::string &body) {
     file_ = std::move(newer);
     refreshSeason();
     applyFx();
+}
+
+void MetaHub::checkForUpdate() {
+    if (!p_.http) return;
+    UpdateTarget target{settings_.platform, h_.game, h_.title, h_.version, settings_.serviceBase};
+    UpdateUi ui{[this](const std::string &text) { notice(text); }, [this](const std::string &text) { toast(text); }};
+    nimbra::checkForUpdate(target, {*p_.http, p_.storage, p_.hostUpdater, p_.bundles}, ui,
+                           [this](const std::string &result) { updateEnded(result); });
 }
 
 void MetaHub::updateEnded(const std::string &result) {
@@ -186,20 +201,32 @@ nlohmann::json MetaHub::debugRecord() {
 }
 
 void MetaHub::sync(const SyncOptions &options, std::function<void(SyncResult)> done) {
-    if (!store_ || syncing_ || (!isKeyOn(p_.storage) && !options.join)) {
+    if (!store_ || !p_.http || syncing_ || (!isKeyOn(p_.storage) && !options.join)) {
         if (done) done(SyncResult::Offline);
         return;
     }
     syncing_ = true;
-    service().sync(options, [this, done](SyncResult result) {
-        syncing_ = false;
-        if (result == SyncResult::Ok) {
-            lastSig_ = sig(store_->s);
-            reapplyLooks();
-            if (open_) reopen(tab_);
-        }
-        if (done) done(result);
-    });
+    // The body is the wallet of this moment; the answer merges into the wallet of its own moment.
+    SyncCall call = syncCall(store_->s, h_.game, options.join);
+    postSync({*p_.http, p_.storage, p_.secureRandom}, settings_.serviceBase, std::move(call.body), options.keepalive,
+             [this, done, sent = call.sent, join = options.join](const PostSyncAnswer &answer) {
+                 syncing_ = false;
+                 SyncResult result = synced(answer, sent, join);
+                 if (done) done(result);
+             });
+}
+
+SyncResult MetaHub::synced(const PostSyncAnswer &answer, const SentSync &sent, const std::optional<std::string> &join) {
+    if (answer.kind == PostSyncAnswer::Kind::Unknown) return SyncResult::Unknown;
+    // An answer without a usable balance changes nothing, like no answer at all.
+    if (answer.kind == PostSyncAnswer::Kind::Nothing || !mergeSync(store_->s, sent, answer.body, items_))
+        return SyncResult::Offline;
+    if (join) adoptKey(p_.storage, *join);
+    store_->save();
+    lastSig_ = sig(store_->s);
+    reapplyLooks();
+    if (open_) reopen(tab_);
+    return SyncResult::Ok;
 }
 
 bool MetaHub::dirty() const { return !store_->s.synced || sig(store_->s) != lastSig_; }

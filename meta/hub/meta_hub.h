@@ -18,6 +18,7 @@
 #include "meta/hub/panels.h"
 #include "meta/hub/toasts.h"
 #include "meta/meta_store.h"
+#include "meta/post_sync.h"
 #include "meta/season_calendar.h"
 #include "meta/season_file.h"
 #include "meta/track.h"
@@ -81,7 +82,6 @@ public:
 private:
     HubPorts p_;
     HubSettings settings_;
-    MetaService noService_;
     glintara::MetaHooks h_;
     std::unique_ptr<MetaStore> store_;
     SeasonFile file_;
@@ -104,14 +104,16 @@ private:
     Toasts toasts_;
     Outbound out_;
 
-    MetaService &service() { return p_.service ? *p_.service : noService_; }
     std::string panelHtml(Panel panel);
     void reopen(Panel panel, const std::string &focus = "");
     void reapplyLooks();
     void giveSupporterItems();
+    void downloadSeasons();
     void adoptSeasons(const std::string &body);
+    void checkForUpdate();
     void updateEnded(const std::string &result);
     void sync(const SyncOptions &options, std::function<void(SyncResult)> done);
+    SyncResult synced(const PostSyncAnswer &answer, const SentSync &sent, const std::optional<std::string> &join);
     bool dirty() const;
 
     // Actions.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,16 +13,24 @@
 #include "tests/support/clipboard_fake.h"
 #include "tests/support/clock_fake.h"
 #include "tests/support/elements_fake.h"
+#include "tests/support/http_fake.h"
 #include "tests/support/opener_fake.h"
 #include "tests/support/page_events_fake.h"
 #include "tests/support/page_fake.h"
 #include "tests/support/paint_marks_fake.h"
 #include "tests/support/share_sheet_fake.h"
 #include "tests/support/storage_fake.h"
+#include "tests/support/updater_fakes.h"
 
 namespace nimbra::testing {
 
 inline Instant noon(const char *day) { return *localNoon(day); }
+
+// "/api/sync" of "https://games.example/api/sync" or of "/api/sync".
+inline std::string pathOf(const std::string &url) {
+    std::size_t scheme = url.find("://");
+    return scheme == std::string::npos ? url : url.substr(std::min(url.size(), url.find('/', scheme + 3)));
+}
 
 // Bytes 0, 1, 2, ... so keys are predictable.
 class CountingSecureRandom : public glintara::SecureRandom {
@@ -29,31 +38,6 @@ public:
     std::uint8_t next = 0;
     void fill(std::span<std::uint8_t> bytes) override {
         for (auto &b : bytes) b = next++;
-    }
-};
-
-// A game service that answers as told; it records what it was asked.
-class FakeService : public MetaService {
-public:
-    std::vector<SyncOptions> syncs;
-    SyncResult syncAnswer = SyncResult::Offline;
-    std::optional<std::string> seasonsBody;
-    bool showNotice = false;
-    std::string updateResult = "current";
-    int updateChecks = 0, downloads = 0;
-
-    void sync(const SyncOptions &o, std::function<void(SyncResult)> done) override {
-        syncs.push_back(o);
-        done(syncAnswer);
-    }
-    void downloadSeasons(std::function<void(const std::string &)> got) override {
-        ++downloads;
-        if (seasonsBody) got(*seasonsBody);
-    }
-    void checkForUpdate(const UpdateUi &ui, std::function<void(const std::string &)> done) override {
-        ++updateChecks;
-        if (showNotice) ui.notice("Updating glintara to version 0.4.0…");
-        done(updateResult);
     }
 };
 
@@ -69,18 +53,42 @@ struct Hub {
     glintara::FakeClipboard clipboard;
     glintara::FakeShareSheet sheet;
     glintara::FakeOpener opener;
-    FakeService service;
+    glintara::FakeHttp http;
+    glintara::FakeHostUpdater hostUpdater;
+    glintara::FakeBundleUpdater bundles;
+    // The game service's answers by path ("/api/sync"); a path without one fails as if offline.
+    std::map<std::string, glintara::HttpResponse> routes;
     Instant today;
     std::vector<std::string> applied; // "slot=deep/accent" or "slot=none"
     int closes = 0, opens = 0;
     std::optional<MetaHub> hub;
 
-    explicit Hub(const char *day = "2026-12-15") : today(noon(day)) {}
+    explicit Hub(const char *day = "2026-12-15") : today(noon(day)) {
+        http.serve = [this](const glintara::HttpRequest &request) {
+            auto route = routes.find(pathOf(request.url));
+            return route == routes.end() ? glintara::HttpResponse{} : route->second;
+        };
+    }
+    HubPorts ports(OverlayPorts *overlay = nullptr) {
+        return HubPorts{page,
+                        elements,
+                        events,
+                        marks,
+                        clock,
+                        storage,
+                        secure,
+                        clipboard,
+                        sheet,
+                        opener,
+                        [this] { return today; },
+                        overlay,
+                        &http,
+                        &hostUpdater,
+                        &bundles};
+    }
 
     MetaHub &start(HubSettings settings = {}) {
-        hub.emplace(HubPorts{page, elements, events, marks, clock, storage, secure, clipboard, sheet, opener,
-                             [this] { return today; }, nullptr, &service},
-                    std::move(settings));
+        hub.emplace(ports(), std::move(settings));
         glintara::MetaHooks h;
         h.game = "glintara";
         h.title = "glintara";

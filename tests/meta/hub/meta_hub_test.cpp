@@ -40,13 +40,16 @@ TEST(HubStart, GivesSupporterItemsMakesTheLayerAndTintsThePage) {
     EXPECT_EQ(t->version(), glintara::kVersion);
     ASSERT_TRUE(t->fx());
     EXPECT_EQ(t->fx()->kind, "snow");
-    // Not in debug mode: the season file is asked for once, the update check waits 2.5 s.
-    EXPECT_EQ(t.service.downloads, 1);
+    // Not in debug mode: the season file is asked for once, uncached; the update check waits 2.5 s
+    // and on the web build asks nothing.
+    ASSERT_EQ(t.http.sent.size(), 1u);
+    EXPECT_EQ(t.http.sent[0].url, "/seasons.json");
+    EXPECT_TRUE(t.http.sent[0].noStore);
     t.clock.advance(2499);
-    EXPECT_EQ(t.service.updateChecks, 0);
+    EXPECT_EQ(t->updateStatus(), "");
     t.clock.advance(1);
-    EXPECT_EQ(t.service.updateChecks, 1);
-    EXPECT_EQ(t->updateStatus(), "current");
+    EXPECT_EQ(t->updateStatus(), "web");
+    EXPECT_EQ(t.http.sent.size(), 1u);
 }
 
 TEST(HubStart, WearsOnlyOwnedLooksThatTheCatalogueHas) {
@@ -67,8 +70,8 @@ TEST(HubStart, DebugModeFixesTheSeasonDayAndSendsNothing) {
     EXPECT_EQ(dayKey(t->now()), "2026-10-20");
     EXPECT_EQ(t->season()->entry.id, "halloween");
     t.clock.advance(5000);
-    EXPECT_EQ(t.service.downloads, 0);
-    EXPECT_EQ(t.service.updateChecks, 0);
+    EXPECT_TRUE(t.http.sent.empty());
+    EXPECT_EQ(t->updateStatus(), "");
     t->autoDaily(); // never in debug mode
     EXPECT_FALSE(t->isOpen());
 
@@ -92,27 +95,35 @@ TEST(HubStart, ANewerDownloadedCalendarIsStoredThenAdopted) {
     file["updated"] = "2027-01-01";
     file["seasons"][0]["name"] = "Deep Winter";
     Hub t;
-    t.service.seasonsBody = file.dump();
+    t.routes["/seasons.json"] = {200, file.dump()};
     t.start();
     EXPECT_EQ(t->season()->entry.name, "Deep Winter");
     EXPECT_NE(t.storage.values["nimbra.seasons"].find("Deep Winter"), std::string::npos);
 
     Hub same; // not newer: kept out
-    same.service.seasonsBody = seasonFileJson(builtinSeasonFile()).dump();
+    same.routes["/seasons.json"] = {200, seasonFileJson(builtinSeasonFile()).dump()};
     same.start();
     EXPECT_EQ(same.storage.values.count("nimbra.seasons"), 0u);
 
     Hub full; // cannot be stored: not adopted either
-    full.service.seasonsBody = file.dump();
+    full.routes["/seasons.json"] = {200, file.dump()};
     full.storage.failWrite = true;
     full.start();
     EXPECT_EQ(full->season()->entry.name, "Winter");
 
-    for (const char *bad : {"{", "[]", R"({"v":1,"updated":"2099-01-01","seasons":[{"id":"X"}]})"}) {
+    struct Bad {
+        int status;
+        std::string body;
+    } bad[] = {{200, "{"},
+               {200, "[]"},
+               {200, R"({"v":1,"updated":"2099-01-01","seasons":[{"id":"X"}]})"},
+               {500, file.dump()},
+               {0, ""}};
+    for (const Bad &b : bad) {
         Hub odd;
-        odd.service.seasonsBody = bad;
+        odd.routes["/seasons.json"] = {b.status, b.body};
         odd.start();
-        EXPECT_EQ(odd->file().updated, builtinSeasonFile().updated) << bad;
+        EXPECT_EQ(odd->file().updated, builtinSeasonFile().updated) << b.status << " " << b.body;
     }
 }
 
@@ -324,7 +335,7 @@ TEST(HubClicks, KeyTabMakesCopiesAndJoinsKeys) {
 
     t.events.click("makekey");
     EXPECT_TRUE(isKeyOn(t.storage));
-    ASSERT_EQ(t.service.syncs.size(), 1u);
+    ASSERT_EQ(t.http.to("/api/sync").size(), 1u);
     std::string shown = displayKey(t.storage.values["nimbra.player"]);
     EXPECT_TRUE(t.layerHas("<b id=\"nm-keytext\">" + shown + "</b>"));
 
@@ -338,22 +349,25 @@ TEST(HubClicks, KeyTabMakesCopiesAndJoinsKeys) {
 
     struct Case {
         const char *typed;
-        SyncResult answer;
+        glintara::HttpResponse answer;
         const char *toast;
     } cases[] = {
-        {"NIM-1234", SyncResult::Ok, "That does not look like a nimbra key. It starts with NIM-."},
-        {shown.c_str(), SyncResult::Ok, "That is already this device's key."},
-        {"nim 22222 33333 44444 55555", SyncResult::Unknown, "That key was not found. Check it and try again."},
-        {"nim 22222 33333 44444 55555", SyncResult::Offline, "No connection right now. Try again in a moment."},
-        {"nim 22222 33333 44444 55555", SyncResult::Ok, "Welcome back! Your things from that key are here."},
+        {"NIM-1234", {200, R"({"gems":0})"}, "That does not look like a nimbra key. It starts with NIM-."},
+        {shown.c_str(), {200, R"({"gems":0})"}, "That is already this device's key."},
+        {"nim 22222 33333 44444 55555", {404, ""}, "That key was not found. Check it and try again."},
+        {"nim 22222 33333 44444 55555", {0, ""}, "No connection right now. Try again in a moment."},
+        {"nim 22222 33333 44444 55555", {200, R"({"gems":0})"}, "Welcome back! Your things from that key are here."},
     };
     for (const auto &c : cases) {
         t.elements.values["nm-keyin"] = c.typed;
-        t.service.syncAnswer = c.answer;
+        t.routes["/api/sync"] = c.answer;
         EXPECT_TRUE(t.events.key("Enter", true, true));
         EXPECT_EQ(t.lastToast(), c.toast) << c.typed;
     }
-    EXPECT_EQ(t.service.syncs.back().join, "nk_22222333334444455555");
+    nlohmann::json joined = nlohmann::json::parse(t.http.to("/api/sync").back().body);
+    EXPECT_EQ(joined["player"], "nk_22222333334444455555");
+    EXPECT_EQ(joined["join"], true);
+    EXPECT_EQ(t.storage.values["nimbra.player"], "nk_22222333334444455555"); // the device uses it from now on
     EXPECT_EQ(t->shopTab(), ShopTab::Key);
 }
 
@@ -375,26 +389,29 @@ TEST(HubToasts, AtMostTwoAndEachGoesAfterItsTime) {
 }
 
 TEST(HubNotice, StaysForAnInstallAndGoesWhenTheUpdateFailed) {
+    HubSettings desktop;
+    desktop.platform = "windows";
     Hub installing;
-    installing.service.showNotice = true;
-    installing.service.updateResult = "installing";
-    installing.start();
+    installing.hostUpdater.offer = glintara::UpdateOffer{7, "0.4.0"};
+    installing.start(desktop);
     installing.clock.advance(2500);
     EXPECT_EQ(installing.elements.appended.back().markup, noticeHtml("Updating glintara to version 0.4.0…"));
     EXPECT_TRUE(installing.page.removed.empty());
+    EXPECT_EQ(installing.hostUpdater.installs, (std::vector<std::int64_t>{7}));
+    EXPECT_EQ(installing->updateStatus(), "installing");
 
     Hub failed;
-    failed.service.showNotice = true;
-    failed.service.updateResult = "error: signature mismatch";
-    failed.start();
+    failed.hostUpdater.offer = glintara::UpdateOffer{7, "0.4.0"};
+    failed.hostUpdater.installError = "signature mismatch";
+    failed.start(desktop);
     failed.clock.advance(2500);
     EXPECT_EQ(failed.page.removed, (std::vector<std::string>{"nm-notice"}));
     EXPECT_EQ(failed.lastToast(), "The update could not be installed. glintara will try again next time.");
     EXPECT_EQ(failed->updateStatus(), "error: signature mismatch");
 
     Hub quiet; // an error without a notice shows nothing
-    quiet.service.updateResult = "error: offline";
-    quiet.start();
+    quiet.hostUpdater.checkError = "offline";
+    quiet.start(desktop);
     quiet.clock.advance(2500);
     EXPECT_TRUE(quiet.toasts().empty());
 }
@@ -499,8 +516,7 @@ TEST(HubStart, MakesTheOverlayAndRunsTheChosenEffect) {
     glintara::fakes::FakeOffscreens offscreens;
     glintara::fakes::FakeRandom random;
     OverlayPorts overlay{surface, offscreens, random, t.clock};
-    t.hub.emplace(HubPorts{t.page, t.elements, t.events, t.marks, t.clock, t.storage, t.secure, t.clipboard, t.sheet,
-                           t.opener, [&t] { return t.today; }, &overlay, &t.service});
+    t.hub.emplace(t.ports(&overlay));
     glintara::MetaHooks h;
     h.game = h.title = "glintara";
     h.slots = gameSlots();
@@ -516,26 +532,35 @@ TEST(HubSync, RunsAfterStartAndWhenTheDirtyPageHides) {
     off.start();
     off.clock.advance(5000);
     off.events.hide();
-    EXPECT_TRUE(off.service.syncs.empty()); // the key is off: nothing is sent
+
+    EXPECT_TRUE(off.http.to("/api/sync").empty()); // the key is off: nothing is sent
 
     Hub on;
     on.storage.values["nimbra.keyon"] = "1";
-    on.service.syncAnswer = SyncResult::Ok;
+    on.routes["/api/sync"] = {0, ""}; // offline at first
     on.start();
     on.clock.advance(1199);
-    EXPECT_TRUE(on.service.syncs.empty());
+    EXPECT_TRUE(on.http.to("/api/sync").empty());
     on.clock.advance(1);
-    ASSERT_EQ(on.service.syncs.size(), 1u);
-    EXPECT_FALSE(on.service.syncs[0].keepalive);
+    ASSERT_EQ(on.http.to("/api/sync").size(), 1u);
+    EXPECT_FALSE(on.http.to("/api/sync")[0].keepalive);
+    on.routes["/api/sync"] = {200, R"({"gems":0})"};
     on.events.hide(); // never synced: dirty
-    ASSERT_EQ(on.service.syncs.size(), 2u);
-    EXPECT_TRUE(on.service.syncs[1].keepalive);
+    ASSERT_EQ(on.http.to("/api/sync").size(), 2u);
+    EXPECT_TRUE(on.http.to("/api/sync")[1].keepalive);
+    on.events.hide(); // synced and unchanged: nothing to send
+    EXPECT_EQ(on.http.to("/api/sync").size(), 2u);
+    on->points(10); // season progress changes the signature
+    on.events.hide();
+    EXPECT_EQ(on.http.to("/api/sync").size(), 3u);
+    on.clock.advance(60'000); // no periodic sync
+    EXPECT_EQ(on.http.to("/api/sync").size(), 3u);
 }
 
 TEST(HubBeforeInit, SaysNothingAndDoesNothing) {
     Hub t;
     t.hub.emplace(HubPorts{t.page, t.elements, t.events, t.marks, t.clock, t.storage, t.secure, t.clipboard, t.sheet,
-                           t.opener, [&t] { return t.today; }, nullptr, nullptr});
+                           t.opener, [&t] { return t.today; }});
     EXPECT_EQ(t->menuHtml(), "");
     EXPECT_EQ(t->readyCount(), 0u);
     t->points(10);
