@@ -1,0 +1,22 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "service/join_limiter.h"
+#include "service/key_hash.h"
+#include "service/store.h"
+
+namespace glintara::service {
+
+// What the routes share, set up once at start.
+struct ServiceContext {
+    Store &store;
+    KeyHasher hasher;
+    std::string seasonsText;               // the season file as served
+    std::optional<std::string> statsToken; // none: /api/stats is not offered
+    std::filesystem::path releases, web;   // canonical folders; empty: not served
+    JoinLimiter joins{20};
+};
+
+} // namespace glintara::service

@@ -1,0 +1,47 @@
+#include "service/routes.h"
+
+#include <ctime>
+
+#include "meta/json_text.h"
+#include "service/reply.h"
+#include "service/sync_request.h"
+
+namespace glintara::service {
+namespace {
+
+std::string utcToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    gmtime_r(&now, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    return text;
+}
+
+bool isPlatform(const nlohmann::json &value) { return value == "windows" || value == "android" || value == "web"; }
+
+// Counts only (day, game, platform, first): no address, no identifier.
+void handleHello(ServiceContext &context, const httplib::Request &req, httplib::Response &res) {
+    allowAnyOrigin(res);
+    if (req.body.size() > kMaxBody) return replyError(res, 413, "body too large");
+    nlohmann::json hello = nimbra::parseJsonText(req.body);
+    if (!hello.is_object()) return replyError(res, 400, "body must be a JSON object");
+    auto g = hello.find("g"), p = hello.find("p"), n = hello.find("n");
+    if (g == hello.end() || !g->is_string() || !isId(g->get_ref<const std::string &>()))
+        return replyError(res, 400, "g must be a game id");
+    if (p == hello.end() || !isPlatform(*p)) return replyError(res, 400, "p must be windows, android or web");
+    if (n == hello.end() || !n->is_number_integer() || (*n != 0 && *n != 1))
+        return replyError(res, 400, "n must be 0 or 1");
+    if (!context.store.hello(utcToday(), g->get<std::string>(), p->get<std::string>(), *n == 1))
+        return replyError(res, 500, "hello not counted");
+    res.status = 204;
+}
+
+} // namespace
+
+void addHelloRoute(httplib::Server &server, ServiceContext &context) {
+    server.Post("/api/hello",
+                [&](const httplib::Request &req, httplib::Response &res) { handleHello(context, req, res); });
+}
+
+} // namespace glintara::service

@@ -1,0 +1,147 @@
+// glintara-service: the game service (season file, cloud sync, daily hello, update files and the
+// web build). See --help; README.md's "The game service" for running it.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <sodium.h>
+
+#include "meta/json_text.h"
+#include "meta/season_file.h"
+#include "service/open_store.h"
+#include "service/options.h"
+#include "service/server.h"
+
+namespace {
+
+using namespace glintara::service;
+namespace fs = std::filesystem;
+
+int refuse(const std::string &line) {
+    std::fprintf(stderr, "glintara-service: %s\n", line.c_str());
+    return 2;
+}
+
+std::optional<std::string> readText(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The operator's file as written, when valid; the built-in one when none is given.
+std::optional<std::string> seasonsText(const Options &options, std::string &error) {
+    if (options.seasons.empty()) return nimbra::seasonFileJson(nimbra::builtinSeasonFile()).dump();
+    std::optional<std::string> text = readText(options.seasons);
+    if (!text) {
+        error = "cannot read the season file " + options.seasons;
+        return std::nullopt;
+    }
+    if (!nimbra::isValidSeasonFile(nimbra::parseJsonText(*text))) {
+        error = options.seasons + " is not a valid season file";
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> statsToken(const Options &options, std::string &error) {
+    if (options.statsTokenFile.empty()) return std::string();
+    std::optional<std::string> token = readText(options.statsTokenFile);
+    while (token && !token->empty() && (token->back() == '\n' || token->back() == '\r')) token->pop_back();
+    if (!token || token->empty()) {
+        error = "cannot read a token from " + options.statsTokenFile;
+        return std::nullopt;
+    }
+    return token;
+}
+
+// A served folder as a canonical path; empty when not given.
+std::optional<fs::path> folder(const std::string &path, const char *option, std::string &error) {
+    if (path.empty()) return fs::path();
+    std::error_code code;
+    fs::path real = fs::canonical(path, code);
+    if (code || !fs::is_directory(real, code)) {
+        error = std::string(option) + ": " + path + " is not a folder";
+        return std::nullopt;
+    }
+    return real;
+}
+
+// SIGINT and SIGTERM stop the server from a thread of their own (stopping inside a signal
+// handler is not safe); the store then finishes what is queued and closes.
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+std::thread stopOnSignal(httplib::Server &server) {
+    sigset_t signals = stopSignals();
+    return std::thread([&server, signals] {
+        int received = 0;
+        sigwait(&signals, &received);
+        server.stop();
+    });
+}
+
+int run(const Options &options) {
+    // Blocked before any thread starts, so every thread inherits it and only the stopper takes them.
+    sigset_t signals = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    if (sodium_init() < 0) return refuse("libsodium cannot start");
+    std::string error;
+    std::optional<std::string> seasons = seasonsText(options, error);
+    std::optional<std::string> token = seasons ? statsToken(options, error) : std::nullopt;
+    std::optional<fs::path> releases = token ? folder(options.releases, "--releases", error) : std::nullopt;
+    std::optional<fs::path> web = releases ? folder(options.web, "--web", error) : std::nullopt;
+    if (!web) return refuse(error);
+
+    bool pg = isPgAddress(options.db);
+    if (pg && options.secretFile.empty()) return refuse("--secret-file is required with PostgreSQL");
+    std::string secretPath = options.secretFile.empty() ? options.db + ".secret" : options.secretFile;
+    std::optional<std::string> secret = loadSecret(secretPath, options.secretFile.empty(), error);
+    if (!secret) return refuse(error);
+
+    std::unique_ptr<Store> store = openStore(options.db, error);
+    if (!store) return refuse(error);
+    ServiceContext context{*store, KeyHasher(*secret), *seasons, std::nullopt, *releases, *web};
+    if (!token->empty()) context.statsToken = *token;
+
+    std::unique_ptr<httplib::Server> server = makeServer(context, options);
+    if (!server) return refuse("cannot load the certificate " + options.cert + " or its key " + options.key);
+    int port = options.port;
+    if (port == 0) {
+        port = server->bind_to_any_port(options.host);
+        if (port < 0) return refuse("cannot listen on " + options.host);
+    } else if (!server->bind_to_port(options.host, port)) {
+        return refuse("cannot listen on " + options.host + " port " + std::to_string(port));
+    }
+    std::thread stopper = stopOnSignal(*server);
+    std::printf("glintara-service listening on %s://%s:%d/\n", options.cert.empty() ? "http" : "https",
+                options.host.c_str(), port);
+    std::fflush(stdout);
+    bool listened = server->listen_after_bind();
+    if (stopper.joinable()) {
+        pthread_kill(stopper.native_handle(), SIGTERM);
+        stopper.join();
+    }
+    return listened ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    try {
+        auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        if (auto *reason = std::get_if<std::string>(&parsed)) return refuse(*reason);
+        const Options &options = std::get<Options>(parsed);
+        if (options.help) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        return run(options);
+    } catch (const std::exception &e) { return refuse(std::string("stopped: ") + e.what()); }
+}

@@ -1,0 +1,330 @@
+#include "service/sqlite_store.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include <sqlite3.h>
+
+#include "meta/json_text.h"
+#include "service/account.h"
+
+namespace glintara::service {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts (
+    key_hash TEXT PRIMARY KEY,
+    gems INTEGER NOT NULL,
+    inv TEXT NOT NULL,
+    seasons TEXT NOT NULL,
+    daily TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS devices (
+    key_hash TEXT NOT NULL,
+    device TEXT NOT NULL,
+    seq INTEGER NOT NULL,
+    delta INTEGER NOT NULL,
+    PRIMARY KEY (key_hash, device)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS hellos (
+    day TEXT NOT NULL,
+    game TEXT NOT NULL,
+    platform TEXT NOT NULL,
+    first INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (day, game, platform, first)) WITHOUT ROWID;
+)sql";
+
+struct StatementFinalize {
+    void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalize>;
+
+struct DbClose {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbClose>;
+
+// A statement ready for reuse: reset and its parameters cleared whenever it is taken.
+class Prepared {
+public:
+    Prepared(sqlite3 *db, const char *sql) {
+        sqlite3_stmt *raw = nullptr;
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement_.reset(raw);
+    }
+    bool ok() const { return statement_ != nullptr; }
+    sqlite3_stmt *take() {
+        sqlite3_reset(statement_.get());
+        sqlite3_clear_bindings(statement_.get());
+        return statement_.get();
+    }
+
+private:
+    Statement statement_;
+};
+
+void bindText(sqlite3_stmt *statement, int at, std::string_view text) {
+    sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string columnText(sqlite3_stmt *statement, int at) {
+    const unsigned char *text = sqlite3_column_text(statement, at);
+    return text ? std::string(reinterpret_cast<const char *>(text), sqlite3_column_bytes(statement, at))
+                : std::string();
+}
+
+bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::optional<Holdings> readAccount(sqlite3_stmt *row) {
+    Holdings account;
+    account.gems = sqlite3_column_int64(row, 0);
+    json inv = nimbra::parseJsonText(columnText(row, 1));
+    account.seasons = nimbra::parseJsonText(columnText(row, 2));
+    account.daily = nimbra::parseJsonText(columnText(row, 3));
+    if (!inv.is_array() || !account.seasons.is_object() || !account.daily.is_object()) return std::nullopt;
+    for (const json &item : inv) {
+        if (item.is_string()) account.inv.push_back(item.get<std::string>());
+    }
+    return account;
+}
+
+// One writer connection on its own thread. Syncs and hellos queue up; the writer takes all that
+// are waiting, applies each inside its own savepoint (so one failing leaves the others), commits
+// them together and only then answers each: one commit and one disk flush per batch instead of
+// per request, which is what lets a single file take thousands of syncs a second.
+class SqliteStore final : public Store {
+public:
+    SqliteStore(Db writer, Db reader) : writer_(std::move(writer)), reader_(std::move(reader)) {}
+
+    bool prepare() {
+        sqlite3 *db = writer_.get();
+        loadAccount_ =
+            std::make_unique<Prepared>(db, "SELECT gems, inv, seasons, daily FROM accounts WHERE key_hash = ?1");
+        loadDevice_ =
+            std::make_unique<Prepared>(db, "SELECT seq, delta FROM devices WHERE key_hash = ?1 AND device = ?2");
+        saveAccount_ = std::make_unique<Prepared>(
+            db, "INSERT INTO accounts (key_hash, gems, inv, seasons, daily) VALUES (?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT (key_hash) DO UPDATE SET gems = ?2, inv = ?3, seasons = ?4, daily = ?5");
+        saveDevice_ =
+            std::make_unique<Prepared>(db, "INSERT INTO devices (key_hash, device, seq, delta) VALUES (?1, ?2, ?3, ?4) "
+                                           "ON CONFLICT (key_hash, device) DO UPDATE SET seq = ?3, delta = ?4");
+        countHello_ = std::make_unique<Prepared>(
+            db, "INSERT INTO hellos (day, game, platform, first, count) VALUES (?1, ?2, ?3, ?4, 1) "
+                "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = count + 1");
+        listHellos_ = std::make_unique<Prepared>(
+            reader_.get(), "SELECT day, game, platform, first, count FROM hellos ORDER BY day, game, platform, first");
+        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_, &listHellos_}) {
+            if (!(*p)->ok()) return false;
+        }
+        writerThread_ = std::thread([this] { writeLoop(); });
+        return true;
+    }
+
+    ~SqliteStore() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (writerThread_.joinable()) writerThread_.join();
+    }
+
+    SyncAnswer sync(const SyncCall &call) override {
+        SyncAnswer answer;
+        bool done = write([&] { return applySync(call, answer); });
+        if (!done && answer.status == SyncStatus::Ok) answer = SyncAnswer{};
+        return answer;
+    }
+
+    bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) override {
+        return write([&] {
+            sqlite3_stmt *s = countHello_->take();
+            bindText(s, 1, utcDay);
+            bindText(s, 2, game);
+            bindText(s, 3, platform);
+            sqlite3_bind_int(s, 4, first ? 1 : 0);
+            return sqlite3_step(s) == SQLITE_DONE;
+        });
+    }
+
+    std::optional<json> stats() override {
+        std::lock_guard lock(readerMutex_);
+        sqlite3_stmt *s = listHellos_->take();
+        json rows = json::array();
+        int step;
+        while ((step = sqlite3_step(s)) == SQLITE_ROW) {
+            rows.push_back({{"day", columnText(s, 0)},
+                            {"game", columnText(s, 1)},
+                            {"platform", columnText(s, 2)},
+                            {"first", sqlite3_column_int(s, 3) != 0},
+                            {"count", sqlite3_column_int64(s, 4)}});
+        }
+        sqlite3_reset(s);
+        if (step != SQLITE_DONE) return std::nullopt;
+        return rows;
+    }
+
+private:
+    struct Job {
+        std::function<bool()> work; // runs on the writer thread inside its savepoint
+        std::promise<bool> done;    // true once the work is committed
+    };
+
+    bool write(std::function<bool()> work) {
+        Job job{std::move(work), {}};
+        std::future<bool> done = job.done.get_future();
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            queue_.push_back(std::move(job));
+        }
+        wake_.notify_one();
+        return done.get();
+    }
+
+    bool applySync(const SyncCall &call, SyncAnswer &answer) {
+        sqlite3_stmt *s = loadAccount_->take();
+        bindText(s, 1, call.keyHash);
+        int step = sqlite3_step(s);
+        if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
+        std::optional<Holdings> stored;
+        if (step == SQLITE_ROW) {
+            stored = readAccount(s);
+            if (!stored) return false;
+        }
+        sqlite3_reset(s);
+        if (!stored && call.join) {
+            answer.status = SyncStatus::UnknownKey;
+            return true;
+        }
+        Holdings account = stored ? std::move(*stored) : Holdings{};
+
+        s = loadDevice_->take();
+        bindText(s, 1, call.keyHash);
+        bindText(s, 2, call.device);
+        step = sqlite3_step(s);
+        if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
+        std::optional<Applied> last;
+        if (step == SQLITE_ROW) last = Applied{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)};
+        sqlite3_reset(s);
+
+        account.gems = addGems(account.gems, gemsToAdd(last, call.seq, call.delta, call.join));
+        mergeInto(account, call.sent);
+        Applied kept = appliedAfter(last, call.seq, call.delta, call.join);
+
+        s = saveAccount_->take();
+        bindText(s, 1, call.keyHash);
+        sqlite3_bind_int64(s, 2, account.gems);
+        bindText(s, 3, json(account.inv).dump());
+        bindText(s, 4, account.seasons.dump());
+        bindText(s, 5, account.daily.dump());
+        if (sqlite3_step(s) != SQLITE_DONE) return false;
+        s = saveDevice_->take();
+        bindText(s, 1, call.keyHash);
+        bindText(s, 2, call.device);
+        sqlite3_bind_int64(s, 3, kept.seq);
+        sqlite3_bind_int64(s, 4, kept.delta);
+        if (sqlite3_step(s) != SQLITE_DONE) return false;
+        answer.status = SyncStatus::Ok;
+        answer.account = std::move(account);
+        return true;
+    }
+
+    void writeLoop() {
+        for (;;) {
+            std::deque<Job> batch;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+                if (queue_.empty()) return;
+                batch.swap(queue_);
+            }
+            commitBatch(batch);
+        }
+    }
+
+    void commitBatch(std::deque<Job> &batch) {
+        sqlite3 *db = writer_.get();
+        std::vector<bool> applied(batch.size(), false);
+        bool open = exec(db, "BEGIN IMMEDIATE");
+        for (std::size_t i = 0; open && i < batch.size(); ++i) {
+            exec(db, "SAVEPOINT one");
+            applied[i] = runJob(batch[i]);
+            resetStatements();
+            if (!applied[i]) exec(db, "ROLLBACK TO one");
+            exec(db, "RELEASE one");
+        }
+        bool committed = open && exec(db, "COMMIT");
+        if (open && !committed) exec(db, "ROLLBACK");
+        for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done.set_value(committed && applied[i]);
+    }
+
+    // A statement left mid-step keeps its read open; none may outlive its job.
+    void resetStatements() {
+        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_}) (*p)->take();
+    }
+
+    static bool runJob(Job &job) {
+        try {
+            return job.work();
+        } catch (...) { // a failed allocation or JSON dump fails this sync, not the writer
+            return false;
+        }
+    }
+
+    Db writer_, reader_;
+    std::unique_ptr<Prepared> loadAccount_, loadDevice_, saveAccount_, saveDevice_, countHello_, listHellos_;
+    std::mutex readerMutex_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::thread writerThread_;
+};
+
+Db openConnection(const std::string &path, std::string &error) {
+    sqlite3 *raw = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, 5000);
+    // WAL: readers never wait for the writer. synchronous=FULL flushes the log at every commit, so
+    // an answered sync survives a power cut as well as a killed process; group commit shares the
+    // one flush among every sync of a batch, so the cost is per batch, not per sync.
+    if (!exec(raw, "PRAGMA journal_mode=WAL") || !exec(raw, "PRAGMA synchronous=FULL")) {
+        error = "cannot use " + path + ": " + sqlite3_errmsg(raw);
+        return nullptr;
+    }
+    return db;
+}
+
+} // namespace
+
+std::unique_ptr<Store> openSqliteStore(const std::string &path, std::string &error) {
+    Db writer = openConnection(path, error);
+    if (!writer) return nullptr;
+    if (!exec(writer.get(), kSchema)) {
+        error = "cannot create the tables in " + path + ": " + sqlite3_errmsg(writer.get());
+        return nullptr;
+    }
+    Db reader = openConnection(path, error);
+    if (!reader) return nullptr;
+    auto store = std::make_unique<SqliteStore>(std::move(writer), std::move(reader));
+    if (!store->prepare()) {
+        error = "cannot prepare the statements for " + path;
+        return nullptr;
+    }
+    return store;
+}
+
+} // namespace glintara::service

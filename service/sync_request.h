@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "service/store.h"
+
+namespace glintara::service {
+
+constexpr std::size_t kMaxBody = 64 * 1024;
+constexpr std::int64_t kMaxDelta = 1'000'000'000;
+constexpr std::size_t kMaxInventory = 10'000;
+constexpr std::size_t kMaxSeasons = 500;
+
+// A sync body read and checked; `call.keyHash` is left for the caller, who holds the secret.
+struct SyncRequest {
+    std::string player; // the key in a stored form
+    SyncCall call;
+};
+
+// The body of POST /api/sync, or a short reason why it is refused.
+std::variant<SyncRequest, std::string> parseSyncRequest(std::string_view body);
+
+// 1 to 64 characters of a-z, 0-9 and "-": game, item and season ids.
+bool isId(std::string_view text);
+
+} // namespace glintara::service

@@ -1,0 +1,37 @@
+#include "service/routes.h"
+
+#include "service/reply.h"
+#include "service/sync_request.h"
+
+namespace glintara::service {
+namespace {
+
+nlohmann::json answerJson(const Holdings &account) {
+    return {{"gems", account.gems}, {"inv", account.inv}, {"seasons", account.seasons}, {"daily", account.daily}};
+}
+
+void handleSync(ServiceContext &context, const httplib::Request &req, httplib::Response &res) {
+    allowAnyOrigin(res);
+    if (req.body.size() > kMaxBody) return replyError(res, 413, "body too large");
+    auto parsed = parseSyncRequest(req.body);
+    if (auto *reason = std::get_if<std::string>(&parsed)) return replyError(res, 400, *reason);
+    SyncRequest &request = std::get<SyncRequest>(parsed);
+    if (request.call.join && !context.joins.allow(req.remote_addr))
+        return replyError(res, 429, "too many joins; try again in a minute");
+    request.call.keyHash = context.hasher.hash(request.player);
+    SyncAnswer answer = context.store.sync(request.call);
+    switch (answer.status) {
+    case SyncStatus::Ok: return replyJson(res, 200, answerJson(answer.account));
+    case SyncStatus::UnknownKey: return replyError(res, 404, "unknown key");
+    case SyncStatus::Failed: return replyError(res, 500, "sync failed; try again");
+    }
+}
+
+} // namespace
+
+void addSyncRoute(httplib::Server &server, ServiceContext &context) {
+    server.Post("/api/sync",
+                [&](const httplib::Request &req, httplib::Response &res) { handleSync(context, req, res); });
+}
+
+} // namespace glintara::service
