@@ -1,5 +1,6 @@
 #include "service/pg_store.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -134,28 +135,36 @@ Conn openConn(const std::string &conninfo, std::string &error) {
     return nullptr;
 }
 
-// Idle connections, each with the statements prepared; one is taken per call, so every HTTP
-// worker thread works on its own connection and a broken one is simply not given back.
+// Connections, each with the statements prepared; a call takes one for itself, so every HTTP
+// worker thread works on its own connection, and a broken one is not given back. Capped, since a
+// database server serves a few busy sessions faster than many and several processes share it.
+constexpr std::size_t kMaxConnections = 16;
+
 class Pool {
 public:
     explicit Pool(std::string conninfo) : conninfo_(std::move(conninfo)) {}
 
     Conn take(std::string &error) {
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            freed_.wait(lock, [&] { return !idle_.empty() || open_ < kMaxConnections; });
             if (!idle_.empty()) {
                 Conn conn = std::move(idle_.back());
                 idle_.pop_back();
                 return conn;
             }
+            ++open_;
         }
-        return connect(error);
+        Conn conn = connect(error);
+        if (!conn) drop();
+        return conn;
     }
 
     void give(Conn conn) {
-        if (PQstatus(conn.get()) != CONNECTION_OK || PQtransactionStatus(conn.get()) != PQTRANS_IDLE) return;
+        if (PQstatus(conn.get()) != CONNECTION_OK || PQtransactionStatus(conn.get()) != PQTRANS_IDLE) return drop();
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(conn));
+        freed_.notify_one();
     }
 
     Conn connect(std::string &error) {
@@ -172,9 +181,17 @@ public:
     }
 
 private:
+    void drop() {
+        std::lock_guard lock(mutex_);
+        --open_;
+        freed_.notify_one();
+    }
+
     std::string conninfo_;
     std::mutex mutex_;
+    std::condition_variable freed_;
     std::vector<Conn> idle_;
+    std::size_t open_ = 0;
 };
 
 class PgStore : public Store {
@@ -190,7 +207,7 @@ public:
             error = "cannot create the service's tables: " + firstLine(PQerrorMessage(conn.get()));
             return false;
         }
-        Conn pooled = pool_.connect(error);
+        Conn pooled = pool_.take(error);
         if (!pooled) return false;
         pool_.give(std::move(pooled));
         return true;
