@@ -1,0 +1,176 @@
+// What the service serves besides the API: the season file, the web build and the update folder,
+// and how it refuses to start. These do not depend on the store, so they run on SQLite only.
+#include <fstream>
+
+#include "meta/json_text.h"
+#include "meta/season_file.h"
+#include "tests/service/service_fixture.h"
+#include "tests/support/process_fixture.h"
+
+namespace glintara::service::testing {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+using ServiceFiles = ServiceTest;
+
+void writeFile(const fs::path &path, const std::string &text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string kPng = std::string("\x89PNG\r\n\x1a\n", 8) + "rest";
+const std::string kWebp = std::string("RIFF\0\0\0\0WEBPVP8 ", 16);
+const std::string kWasm = std::string("\0asm\1\0\0\0", 8);
+
+void writeWebBuild(const fs::path &web) {
+    writeFile(web / "index.html", "<!doctype html><title>glintara</title>");
+    writeFile(web / "sw.js", "// worker");
+    writeFile(web / "manifest.webmanifest", "{}");
+    writeFile(web / "assets/index-0123abcd89.js", "export {};");
+    writeFile(web / "assets/index-0123abcd89.wasm", kWasm);
+    writeFile(web / "assets/style-3b831779f9.css", "body{}");
+    writeFile(web / "assets/fredoka-b62f2898.woff2", "wOF2");
+    writeFile(web / "assets/fredoka-ca6f7ba0.woff", "wOFF");
+    writeFile(web / "favicon.svg", "<svg/>");
+    writeFile(web / "icon-192.png", kPng);
+    writeFile(web / "art/jewel/t0.webp", kWebp);
+    writeFile(fs::path(web).parent_path() / "secret.txt", "outside");
+    fs::create_symlink(fs::path(web).parent_path() / "secret.txt", web / "link.txt");
+}
+
+TEST_P(ServiceFiles, TheWebBuildIsServedWithItsTypesCacheRulesAndPolicy) {
+    writeWebBuild(dir / "web");
+    start({"--web", (dir / "web").string()});
+    const char *const kFresh = "no-cache";
+    const char *const kYear = "public, max-age=31536000, immutable";
+    const struct {
+        const char *path, *type, *cache;
+    } files[] = {
+        {"/", "text/html", kFresh},
+        {"/index.html", "text/html", kFresh},
+        {"/sw.js", "text/javascript", kFresh},
+        {"/manifest.webmanifest", "application/manifest+json", kFresh},
+        {"/assets/index-0123abcd89.js", "text/javascript", kYear},
+        {"/assets/index-0123abcd89.wasm", "application/wasm", kYear},
+        {"/assets/style-3b831779f9.css", "text/css", kYear},
+        {"/assets/fredoka-b62f2898.woff2", "font/woff2", kYear},
+        {"/assets/fredoka-ca6f7ba0.woff", "font/woff", kYear},
+        {"/favicon.svg", "image/svg+xml", kFresh},
+        {"/icon-192.png", "image/png", kFresh},
+        {"/art/jewel/t0.webp", "image/webp", kFresh},
+    };
+    for (const auto &file : files) {
+        SCOPED_TRACE(file.path);
+        auto res = get(file.path);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->get_header_value("Content-Type"), file.type);
+        EXPECT_EQ(res->get_header_value("Cache-Control"), file.cache);
+        EXPECT_NE(res->get_header_value("Content-Security-Policy").find("connect-src 'self'"), std::string::npos);
+        EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
+    }
+    auto head = service->client().Head("/index.html");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_TRUE(head->body.empty());
+}
+
+TEST_P(ServiceFiles, NothingOutsideTheFolderNoListingsAndOnlyReads) {
+    writeWebBuild(dir / "web");
+    start({"--web", (dir / "web").string()});
+    const struct {
+        const char *request;
+        int status;
+    } cases[] = {
+        {"GET /missing.js HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /../secret.txt HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /%2e%2e/secret.txt HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /assets/..%2f..%2fsecret.txt HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET //etc/passwd HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /index.html%00.png HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /assets/..\\..\\secret.txt HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /link.txt HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /assets/ HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"GET /assets HTTP/1.1\r\nHost: x\r\n\r\n", 404},
+        {"POST /index.html HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n", 405},
+        {"DELETE /index.html HTTP/1.1\r\nHost: x\r\n\r\n", 405},
+        {"GET /index.html HTTP/1.1\r\nHost: x\r\n\r\n", 200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.request);
+        EXPECT_EQ(rawStatus(service->port(), c.request), c.status);
+    }
+}
+
+TEST_P(ServiceFiles, UpdateFilesComeFromTheReleaseFolderUncached) {
+    writeFile(dir / "releases/glintara/windows.json", R"({"version":"0.3.4"})");
+    writeFile(dir / "releases/glintara/glintara-0.3.4-setup.exe", "MZ");
+    writeFile(dir / "web/index.html", "<!doctype html>");
+    start({"--releases", (dir / "releases").string(), "--web", (dir / "web").string()});
+    auto res = get("/updates/glintara/windows.json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body, R"({"version":"0.3.4"})");
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache");
+    res = get("/updates/glintara/glintara-0.3.4-setup.exe");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, "MZ");
+    EXPECT_EQ(res->get_header_value("Content-Type"), "application/octet-stream");
+    EXPECT_EQ(rawStatus(service->port(), "GET /updates/glintara/android.json HTTP/1.1\r\nHost: x\r\n\r\n"), 404);
+    EXPECT_EQ(rawStatus(service->port(), "GET /updates/../web/index.html HTTP/1.1\r\nHost: x\r\n\r\n"), 404);
+}
+
+TEST_P(ServiceFiles, TheSeasonFileIsTheOperatorsOrTheBuiltInOneNeverCached) {
+    start();
+    auto res = get("/seasons.json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Cache-Control"), "no-cache");
+    EXPECT_EQ(nimbra::parseJsonText(res->body), nimbra::seasonFileJson(nimbra::builtinSeasonFile()));
+
+    json own = nimbra::seasonFileJson(nimbra::builtinSeasonFile());
+    own["updated"] = "2099-01-01";
+    writeFile(dir / "seasons.json", own.dump(2));
+    start({"--seasons", (dir / "seasons.json").string()});
+    res = get("/seasons.json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->body, own.dump(2));
+}
+
+// Refusals: one line on stderr, exit 2, and nothing listening.
+TEST_P(ServiceFiles, BadStartsAreRefusedWithOneLine) {
+    writeFile(dir / "bad-seasons.json", R"({"v":1,"seasons":"none"})");
+    const std::string db = (dir / "refused.db").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--port", "8080"},
+        {"--db", db, "--port", "99999"},
+        {"--db", db, "--frobnicate"},
+        {"--db", db, "--seasons", (dir / "bad-seasons.json").string()},
+        {"--db", db, "--seasons", (dir / "missing.json").string()},
+        {"--db", db, "--web", (dir / "no-such-folder").string()},
+        {"--db", db, "--cert", (dir / "cert.pem").string()},
+        {"--db", "postgresql://127.0.0.1:1/none"},
+        {"--db", (dir / "no-such-folder/x.db").string()},
+    };
+    for (const auto &args : cases) {
+        std::vector<std::string> argv = {serviceProgram()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        SCOPED_TRACE(args.back());
+        glintara::testing::ProcessResult result = glintara::testing::runProcess(argv, {}, 20);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.err.starts_with("glintara-service: ")) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "refused.db"));
+    glintara::testing::ProcessResult help = glintara::testing::runProcess({serviceProgram(), "--help"}, {}, 20);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--db"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, ServiceFiles, ::testing::Values(sqliteBackend()), backendName);
+
+} // namespace
+} // namespace glintara::service::testing
