@@ -1,6 +1,6 @@
 # The page: engine and front-end compiled to WebAssembly with Debian's emscripten
 # ($(BUILD)/wasm), packaged into $(BUILD)/dist/ (index.html, assets/index-<hash>.js/.wasm).
-.PHONY: web bench-web bench-shell
+.PHONY: web bench-web bench-shell bench-start
 
 web: configure
 	@cmake --build $(BUILD) --target glintara_page -j$(JOBS)
@@ -12,3 +12,9 @@ bench-web: build
 # Map frame while flinging and one play-HUD rebuild in headless Chromium.
 bench-shell: build
 	@node tests/web/shell_bench.mjs $(BUILD)
+
+# Navigation to the first map frame, the longest start task, the desktop program's first frame
+# and a profile of the start, beside the baseline build folder BASE when given.
+BASE ?=
+bench-start: build
+	@node tests/web/start_bench.mjs $(BUILD) $(BASE)

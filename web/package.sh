@@ -35,4 +35,5 @@ mv "$tmp/style.css" "$tmp/$style"
 # Only this step's own earlier outputs are replaced.
 rm -f "$dist"/assets/index-*.js "$dist"/assets/index-*.wasm "$dist"/assets/style-*.css
 cp "$tmp/$script" "$tmp/$wasm" "$tmp/$style" "$dist/assets/"
-sed -e "s/@SCRIPT@/$script/" -e "s/@STYLE@/$style/" "$here/static/index.html" > "$dist/index.html"
+# The wasm is fetched from the start, beside the script that asks for it.
+sed -e "s/@SCRIPT@/$script/" -e "s/@STYLE@/$style/" -e "s/@WASM@/$wasm/" "$here/static/index.html" > "$dist/index.html"

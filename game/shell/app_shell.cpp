@@ -134,6 +134,11 @@ void AppShell::registerWorker() {
     if (p_.page.offlineWorkers() && p_.page.protocol() == "https:" && !local) p_.page.registerWorker("./sw.js");
 }
 
+std::string_view AppShell::group() {
+    if (!group_) group_ = p_.group ? p_.group() : ",";
+    return *group_;
+}
+
 Level AppShell::levelFor(int n) const { return glintara::levelFor(config, n); }
 
 Level AppShell::levelOf(int n, bool isDaily) const { return isDaily ? dailyLevel(config, p_.today()) : levelFor(n); }
@@ -228,10 +233,10 @@ void AppShell::renderPlayHud() {
     for (const Goal &g : play->goals()) {
         int left = std::max(0, g.need - g.have);
         h.goals.push_back({lookArt(engine.goalIcon(g), art, true), g.have >= g.need,
-                           g.kind == GoalKind::Score ? groupDigits(left, p_.group) : std::to_string(left)});
+                           g.kind == GoalKind::Score ? groupDigits(left, group()) : std::to_string(left)});
     }
     h = scoreBar(std::move(h), play->score(), play->board.lv.stars);
-    h.score = groupDigits(play->score(), p_.group);
+    h.score = groupDigits(play->score(), group());
     for (const Booster &b : engine.boosters) {
         auto stock = save.boost.find(std::string(b.id));
         h.boosters.push_back({std::string(b.id), std::string(b.icon), stock == save.boost.end() ? 0 : stock->second,
@@ -264,7 +269,7 @@ void AppShell::showStart(int n, bool isDaily) {
     LevelCard c;
     c.n = isDaily ? 0 : n;
     for (const Goal &g : lv.goals)
-        c.goals.push_back({lookArt(engine.goalIcon(g), art, true), engine.goalText(g, p_.group)});
+        c.goals.push_back({lookArt(engine.goalIcon(g), art, true), engine.goalText(g, group())});
     c.moves = lv.moves;
     c.moveWord = std::string(engine.moveWord);
     c.stars = isDaily ? 0 : save.levelStars(n);
@@ -348,7 +353,7 @@ void AppShell::results() {
     c.n = level;
     c.stars = play->stars();
     int score = play->score();
-    c.score = groupDigits(score, p_.group);
+    c.score = groupDigits(score, group());
     if (daily) {
         save.dailyWon(score, p_.today());
     } else {
@@ -363,7 +368,7 @@ void AppShell::results() {
     if (meta_) {
         std::string title(config.title);
         if (daily)
-            c.shareHtml = meta_->shareHtml("I scored " + groupDigits(score, p_.group) + " on today's " + title +
+            c.shareHtml = meta_->shareHtml("I scored " + groupDigits(score, group()) + " on today's " + title +
                                            " daily level. Same level for you. Can you beat me?");
         else if (c.stars == 3)
             c.shareHtml =
@@ -384,7 +389,7 @@ void AppShell::lose() {
         if (g.have >= g.need) continue;
         int left = g.need - g.have;
         c.left.push_back({lookArt(engine.goalIcon(g), art, true),
-                          g.kind == GoalKind::Score ? groupDigits(left, p_.group) + " points" : std::to_string(left)});
+                          g.kind == GoalKind::Score ? groupDigits(left, group()) + " points" : std::to_string(left)});
     }
     showDialog("results lose", loseCardHtml(c));
 }

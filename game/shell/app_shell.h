@@ -35,7 +35,9 @@ struct ShellPorts {
     Canvas &canvas; // the game canvas
     Synth &synth;
     std::function<std::string()> today; // day key of today
-    std::string group = ",";            // the player's digit grouping
+    // The player's digit grouping, asked for once, when the first score is shown: the
+    // browser's answer is slow to come and the map shows no number that needs it.
+    std::function<std::string()> group;
 };
 
 // The screen under the dialogs: the level map, or a level being played.
@@ -113,7 +115,9 @@ private:
     int pollSeq_ = 0;
     double lastFrame_ = -1;
     std::function<void(double)> step_;
+    std::optional<std::string> group_;
 
+    std::string_view group();
     Level levelOf(int n, bool daily) const;
     MapView mapView() const;
     PlayHooks hooks();

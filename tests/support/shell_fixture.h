@@ -47,16 +47,22 @@ struct ShellTest : ::testing::Test {
     Synth synth{audio};
     FakeMeta meta;
     std::string today = "2026-12-15";
+    std::string group = ","; // the player's digit grouping
+    int groupAsked = 0;
     std::unique_ptr<AppShell> shell;
 
     // Opens the page; opening again is a reload: the old page's timers go with it.
     void open(MetaHub *hub = nullptr) {
         clock.timers.clear();
         clock.pendingFrames.clear();
-        shell = std::make_unique<AppShell>(
-            gameConfig(), matchEngine(),
-            ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, [this] { return today; }, ","},
-            hub);
+        shell = std::make_unique<AppShell>(gameConfig(), matchEngine(),
+                                           ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth,
+                                                      [this] { return today; },
+                                                      [this] {
+                                                          ++groupAsked;
+                                                          return group;
+                                                      }},
+                                           hub);
         shell->start(1100, 800, 1);
         synth.unlock();
     }

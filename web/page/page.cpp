@@ -97,11 +97,26 @@ nimbra::HubSettings hubSettings() {
     return s;
 }
 
-struct Game {
-    Game(bool inspect, std::string group) : group(std::move(group)), audio(inspect) {}
+// clang-format off
+// The player's digit grouping, "," in English. The first locale formatting loads the
+// browser's number data (tens of ms), so it is asked for only once a score is shown.
+EM_JS(void, glintara_group, (char *out, int size), {
+    var text = ",";
+    try { text = (1000).toLocaleString().replace(/[0-9]/g, ""); } catch (e) {}
+    stringToUTF8(text, out, size);
+});
+// clang-format on
 
-    std::string group; // the player's digit grouping
-    WebAudio audio;    // first: the synth plays through it
+std::string digitGrouping() {
+    char group[8] = {};
+    glintara_group(group, sizeof group);
+    return group;
+}
+
+struct Game {
+    explicit Game(bool inspect) : audio(inspect) {}
+
+    WebAudio audio; // first: the synth plays through it
     Synth synth{audio};
     WebOffscreens offscreens;
     WebImages images;
@@ -126,7 +141,8 @@ struct Game {
                                          &fxPorts},
                         hubSettings()};
     AppShell shell{gameConfig(), matchEngine(),
-                   ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, todayKey, group}, &hub};
+                   ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, todayKey, digitGrouping},
+                   &hub};
 };
 
 Game *game = nullptr;
@@ -135,13 +151,6 @@ Game *game = nullptr;
 EM_JS(int, glintara_debug_flag, (), {
     if (location.search.indexOf('debug') >= 0) return 1;
     try { return localStorage.getItem('glintara.debug') === '1' ? 1 : 0; } catch (e) { return 0; }
-});
-
-// The player's digit grouping, "," in English.
-EM_JS(void, glintara_group, (char *out, int size), {
-    var text = ",";
-    try { text = (1000).toLocaleString().replace(/[0-9]/g, ""); } catch (e) {}
-    stringToUTF8(text, out, size);
 });
 
 EM_JS(double, glintara_window, (int part), {
@@ -412,9 +421,7 @@ EMSCRIPTEN_KEEPALIVE double glintara_debug_hud(int times) {
 
 int main() {
     bool debug = glintara::web::glintara_debug_flag() != 0;
-    char group[8] = {};
-    glintara::web::glintara_group(group, sizeof group);
-    game = new glintara::web::Game(debug, group);
+    game = new glintara::web::Game(debug);
     glintara::AppShell &shell = game->shell;
     game->clock.drawing = [&shell] {
         return shell.mode == glintara::Screen::Map ? glintara::mapDue(shell.map, emscripten_get_now()) : shell.busy();

@@ -2,6 +2,7 @@
 #include "tests/support/shell_fixture.h"
 
 #include "game/config/level_for.h"
+#include "game/config/number_text.h"
 #include "game/save/save_record.h"
 #include "generated/version.h"
 
@@ -45,6 +46,33 @@ TEST_F(ShellTest, DebugFlagFromQueryOrStorageShortensTheSplash) {
         clock.advance(50);
         EXPECT_EQ(page.removed.size(), c.debug ? 1u : 0u) << c.query << " " << c.stored;
     }
+}
+
+// The browser's grouping is slow to read the first time: the map never asks for it, the
+// first card or HUD with a score asks once, and every later score reuses the answer.
+TEST_F(ShellTest, DigitGroupingIsReadOnceWhenTheFirstScoreShows) {
+    group = ".";
+    open();
+    clock.advance(3000);
+    EXPECT_EQ(groupAsked, 0) << "start-up and map frames";
+
+    int n = 1;
+    auto scoreGoal = [](const Level &lv) {
+        for (const Goal &g : lv.goals)
+            if (g.kind == GoalKind::Score && g.need >= 1000) return true;
+        return false;
+    };
+    while (n < 200 && !scoreGoal(shell->levelFor(n))) ++n;
+    ASSERT_LT(n, 200) << "a level with a score goal of 1000 or more";
+    shell->showStart(n);
+    EXPECT_EQ(groupAsked, 1);
+    for (const Goal &g : shell->levelFor(n).goals)
+        if (g.kind == GoalKind::Score) EXPECT_TRUE(has(ui(), groupDigits(g.need, "."))) << ui();
+
+    play(n);
+    shell->winNow();
+    clock.advance(5000);
+    EXPECT_EQ(groupAsked, 1) << "HUD rebuilds and the results card reuse it";
 }
 
 TEST_F(ShellTest, RatioIsCappedAtTwoAndDefaultsToOne) {

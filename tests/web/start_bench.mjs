@@ -1,0 +1,143 @@
+// Start-up of the game, this build beside a baseline build in one run:
+// - navigation to the first map frame in headless Chromium at 1100 by 800, one fresh
+//   context per start (the end of the animation-frame callback that first draws the
+//   map's sky into the game canvas);
+// - the longest main-thread task of the start (a long-task observer; it sees tasks of
+//   50 ms and more), from navigation until the splash and the start-up timers are done;
+// - the desktop program's launch to its first painted frame under Xvfb (glintara-probe);
+// - a CPU profile of the start up to the first map frame, self time summed by function.
+// The two builds' starts alternate, so a busy machine weighs on both alike.
+// Run: make bench-start [BASE=<baseline build folder>]
+//   or: node tests/web/start_bench.mjs [build folder] [baseline build folder]
+// A build folder holds dist/ and src/glintara-probe; a baseline of an older commit is made
+// with `git worktree add <dir> <commit>` and `make -C <dir> BUILD=<folder> build`.
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { isAbsolute, join } from 'node:path';
+import { launch, serve, root } from './harness.mjs';
+
+const RUNS = 9;
+const HOST_RUNS = 9;
+const START_WINDOW_MS = 3000; // past the splash (1.7 s), the daily gift (1.9 s) and the update check (2.5 s)
+const TOP_FUNCTIONS = 15;
+
+const folder = (arg) => (isAbsolute(arg) ? arg : join(root, arg));
+const builds = [{ name: 'this build', dir: folder(process.argv[2] || 'build') }];
+if (process.argv[3]) builds.push({ name: 'baseline', dir: folder(process.argv[3]) });
+process.env.GLINTARA_SERVE ||= join(builds[0].dir, 'tools', 'serve', 'glintara-serve');
+
+const sorted = (xs) => [...xs].sort((a, b) => a - b);
+const median = (xs) => sorted(xs)[Math.floor(xs.length / 2)];
+const spread = (xs) => `${median(xs).toFixed(0)} ms  [${sorted(xs)[0].toFixed(0)}..${sorted(xs).at(-1).toFixed(0)}]`;
+
+// Runs in the page before its own scripts: notes the first drawing into the game canvas
+// (the map's sky is its first fill) and every long task.
+const WATCH = () => {
+  const s = (window.__startBench = { mapAt: null, tasks: [] });
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) s.tasks.push({ at: e.startTime, ms: e.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  } catch { /* no long-task timing: none reported */ }
+  const fillRect = CanvasRenderingContext2D.prototype.fillRect;
+  let seen = false;
+  CanvasRenderingContext2D.prototype.fillRect = function (...args) {
+    if (!seen && this.canvas && this.canvas.id === 'game') {
+      seen = true;
+      queueMicrotask(() => { s.mapAt = performance.now(); }); // once the drawing callback has returned
+    }
+    return fillRect.apply(this, args);
+  };
+};
+
+async function startInBrowser(url, profiled) {
+  const chrome = await launch({ width: 1100, height: 800 });
+  const context = chrome.context;
+  await context.addInitScript(WATCH);
+  const page = context.pages()[0] || (await context.newPage());
+  let cdp = null;
+  if (profiled) {
+    cdp = await context.newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+    await cdp.send('Profiler.start');
+  }
+  await page.goto(url);
+  await page.waitForFunction(() => window.__startBench.mapAt !== null, null, { timeout: 20000, polling: 10 });
+  const profile = cdp ? (await cdp.send('Profiler.stop')).profile : null;
+  const mapAt = await page.evaluate(() => window.__startBench.mapAt);
+  await page.waitForFunction((ms) => performance.now() > ms, START_WINDOW_MS, { timeout: 20000 });
+  const tasks = await page.evaluate(() => window.__startBench.tasks);
+  await chrome.close();
+  return { mapAt, longest: Math.max(0, ...tasks.map((t) => t.ms)), tasks, profile };
+}
+
+// Self time by function, in ms; wasm functions and page scripts by name, the rest by kind.
+function selfTimes(profile) {
+  const byNode = new Map(profile.nodes.map((n) => [n.id, n]));
+  const totals = new Map();
+  profile.samples.forEach((id, i) => {
+    const f = byNode.get(id).callFrame;
+    if (f.functionName === '(idle)') return;
+    const file = f.url ? f.url.split('/').pop() : '';
+    const key = file ? `${f.functionName || '(anonymous)'}  ${file}:${f.lineNumber + 1}` : f.functionName;
+    totals.set(key, (totals.get(key) || 0) + (profile.timeDeltas[i] || 0) / 1000);
+  });
+  return [...totals.entries()].sort((a, b) => b[1] - a[1]);
+}
+
+// One start of the program's test build under Xvfb with a fresh profile.
+function startHost(dir) {
+  const home = mkdtempSync(join(tmpdir(), 'glintara-bench-'));
+  const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1600x1000x24', join(dir, 'src', 'glintara-probe')], {
+    env: { ...process.env, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'),
+           GLINTARA_PROBE_WAIT_MS: '1000', GLINTARA_PROBE_SCRIPT: 'return 0;' },
+    encoding: 'utf8',
+  });
+  rmSync(home, { recursive: true, force: true });
+  const lines = r.stdout.trim().split('\n');
+  const report = JSON.parse(lines[lines.length - 1] || '{}');
+  if (typeof report.firstPaintMs !== 'number') throw new Error(`no first paint from ${dir}: ${r.stderr.trim()}`);
+  return report.firstPaintMs;
+}
+
+for (const b of builds) {
+  b.server = await serve(join(b.dir, 'dist'));
+  b.map = [];
+  b.longest = [];
+  b.host = [];
+  b.withHost = existsSync(join(b.dir, 'src', 'glintara-probe'));
+}
+try {
+  for (const b of builds) await startInBrowser(b.server.url, false); // warm the disk cache
+  for (let i = 0; i < RUNS; i++) {
+    for (const b of builds) {
+      const run = await startInBrowser(b.server.url, false);
+      b.map.push(run.mapAt);
+      b.longest.push(run.longest);
+    }
+  }
+  for (const b of builds) b.profile = selfTimes((await startInBrowser(b.server.url, true)).profile);
+  for (let i = 0; i < HOST_RUNS; i++) for (const b of builds) if (b.withHost) b.host.push(startHost(b.dir));
+} finally {
+  for (const b of builds) b.server.stop();
+}
+
+console.log(`headless Chromium, 1100x800, ${RUNS} fresh contexts each: median [min..max]`);
+for (const b of builds) {
+  console.log(`  ${b.name}: navigation to first map frame ${spread(b.map)}`);
+  console.log(`  ${b.name}: longest main-thread task of the first ${START_WINDOW_MS / 1000} s ` +
+              `${spread(b.longest)}   (0 = none of 50 ms or more)`);
+}
+if (builds.some((b) => b.withHost)) console.log(`desktop program under Xvfb, ${HOST_RUNS} starts each: launch to first painted frame`);
+for (const b of builds) if (b.withHost) console.log(`  ${b.name}: ${spread(b.host)}`);
+if (builds.length === 2) {
+  const [now, base] = builds;
+  console.log(`this build / baseline: first map frame ${(100 * median(now.map) / median(base.map)).toFixed(0)} %` +
+              (now.withHost && base.withHost ? `, desktop first frame ${(100 * median(now.host) / median(base.host)).toFixed(0)} %` : ''));
+}
+for (const b of builds) {
+  console.log(`CPU profile of one start up to the first map frame, ${b.name}: self time by function`);
+  for (const [name, ms] of b.profile.slice(0, TOP_FUNCTIONS)) console.log(`  ${ms.toFixed(1).padStart(7)} ms  ${name}`);
+}
