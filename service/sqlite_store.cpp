@@ -301,7 +301,10 @@ Db openConnection(const std::string &path, std::string &error) {
     // WAL: readers never wait for the writer. synchronous=FULL flushes the log at every commit, so
     // an answered sync survives a power cut as well as a killed process; group commit shares the
     // one flush among every sync of a batch, so the cost is per batch, not per sync.
-    if (!exec(raw, "PRAGMA journal_mode=WAL") || !exec(raw, "PRAGMA synchronous=FULL")) {
+    // The writer's own automatic checkpoints run between batches, when no write is open, so each one
+    // completes and the log restarts small (a checkpointer beside a busy writer never catches up).
+    if (!exec(raw, "PRAGMA journal_mode=WAL") || !exec(raw, "PRAGMA synchronous=FULL") ||
+        !exec(raw, "PRAGMA journal_size_limit=67108864")) {
         error = "cannot use " + path + ": " + sqlite3_errmsg(raw);
         return nullptr;
     }
