@@ -75,13 +75,14 @@ void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_vie
     command->second(m.contains("args") ? m["args"] : kNoArgs, settle);
 }
 
-std::string bridgeScript(std::string_view post) {
+std::string bridgeScript(std::string_view post, std::string_view service) {
     std::string script = R"JS((() => {
   if (Object.prototype.hasOwnProperty.call(window, "@GLOBAL@")) return;
   const post = @POST@;
   const callbacks = new Map();
   let nextId = 1;
   const host = Object.freeze({
+    service: @SERVICE@,
     invoke(cmd, args = {}) {
       return Promise.resolve(post(JSON.stringify({ cmd, args }))).then((text) => {
         const answer = JSON.parse(text);
@@ -113,6 +114,7 @@ std::string bridgeScript(std::string_view post) {
     };
     replaceAll("@GLOBAL@", host_names::kBridgeGlobal);
     replaceAll("@POST@", post);
+    replaceAll("@SERVICE@", json(std::string(service)).dump(-1, ' ', true, json::error_handler_t::replace));
     return script;
 }
 

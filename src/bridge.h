@@ -39,8 +39,9 @@ void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_vie
 
 // The script, placed in every page before its own scripts, that defines the
 // bridge global. `post` is a script expression for a function that sends a
-// message text to the host and returns a promise of the answer text.
-std::string bridgeScript(std::string_view post);
+// message text to the host and returns a promise of the answer text. The global's
+// read-only `service` is the game service's origin.
+std::string bridgeScript(std::string_view post, std::string_view service);
 
 // The script that hands `payload` to the page's callback `id` (registerCallback).
 std::string callbackScript(std::int64_t id, const nlohmann::json &payload);

@@ -1,5 +1,7 @@
 #include "src/config.h"
 
+#include <cstdlib>
+
 #include "src/host_names.h"
 
 // GLINTARA_VERSION, GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN and GLINTARA_SHARE_LINK are
@@ -18,7 +20,8 @@ HostConfig makeConfig() {
     c.window.minHeight = 520;
     c.window.resizable = true;
     c.window.background = "#131824";
-    c.connectOrigins = {GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN};
+    c.serviceOrigin = GLINTARA_SERVICE_ORIGIN;
+    c.connectOrigins = {c.serviceOrigin};
     // What the page opens (its openablePrefixes): the site's pages, sibling games among them,
     // and the messaging share link.
     c.linkAddresses = {GLINTARA_SITE_ORIGIN "/", GLINTARA_SHARE_LINK};
@@ -26,6 +29,14 @@ HostConfig makeConfig() {
                         std::string(host_names::kUpdateDownloadAndInstall), std::string(host_names::kUpdateDownload),
                         std::string(host_names::kUpdateInstall)};
     return c;
+}
+
+void applyTestService(HostConfig &c) {
+    const char *service = std::getenv("GLINTARA_TEST_SERVICE");
+    if (!service || !*service) return;
+    c.serviceOrigin = service;
+    c.connectOrigins = {c.serviceOrigin};
+    c.plainHttpService = true;
 }
 
 bool parseRgb(const std::string &text, Rgb &out) {
@@ -42,9 +53,8 @@ bool parseRgb(const std::string &text, Rgb &out) {
     return true;
 }
 
-// An origin the policy header can carry as it is: https, a host, nothing else.
-static bool isHttpsOrigin(const std::string &origin) {
-    const std::string prefix = "https://";
+// An origin the policy header can carry as it is: the scheme, a host, nothing else.
+static bool isOrigin(const std::string &origin, const std::string &prefix) {
     if (origin.rfind(prefix, 0) != 0 || origin.size() == prefix.size()) return false;
     for (size_t i = prefix.size(); i < origin.size(); ++i) {
         char ch = origin[i];
@@ -53,6 +63,8 @@ static bool isHttpsOrigin(const std::string &origin) {
     }
     return true;
 }
+
+static bool isHttpsOrigin(const std::string &origin) { return isOrigin(origin, "https://"); }
 
 // "https://host/folder/": an origin and a path ending in "/" (no query, no fragment).
 static bool isFolderBelowOrigin(const std::string &address) {
@@ -79,8 +91,12 @@ std::string checkConfig(const HostConfig &c) {
         return "the main window's size is below its minimum size";
     Rgb rgb;
     if (!parseRgb(w.background, rgb)) return "the window background is not a #rrggbb colour: " + w.background;
+    bool plainService = c.plainHttpService && isOrigin(c.serviceOrigin, "http://");
+    if (!isHttpsOrigin(c.serviceOrigin) && !plainService)
+        return "the game service is not a plain https origin: " + c.serviceOrigin;
     for (const std::string &origin : c.connectOrigins)
-        if (!isHttpsOrigin(origin)) return "a connect origin is not a plain https origin: " + origin;
+        if (!isHttpsOrigin(origin) && !(plainService && origin == c.serviceOrigin))
+            return "a connect origin is not a plain https origin: " + origin;
     for (const std::string &address : c.linkAddresses)
         if (!isHttpsOrigin(address) && !isFolderBelowOrigin(address) && !isShareLink(address))
             return "a link address is neither an https origin, a folder below one nor a share link: " + address;

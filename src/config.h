@@ -32,8 +32,11 @@ struct WindowSettings {
 struct HostConfig {
     Identity identity;
     WindowSettings window;
-    // https origins the page may connect to besides its own: the maker's web
-    // site and the game service.
+    // The game service's origin: the page's sync, hello and season file go there (the
+    // bridge global's `service`). https, except in a test build pointed at a loopback one.
+    std::string serviceOrigin;
+    bool plainHttpService = false; // test builds only (applyTestService)
+    // Origins the page may connect to besides its own: the game service only.
     std::vector<std::string> connectOrigins;
     // https addresses open_url hands to the browser: origins, page folders ending
     // in "/", or a share link ending in "?<name>=". Exactly what the page opens:
@@ -44,6 +47,9 @@ struct HostConfig {
 };
 
 HostConfig makeConfig();
+
+// Test builds: the game service from GLINTARA_TEST_SERVICE when set, where plain http is allowed.
+void applyTestService(HostConfig &config);
 
 // Empty when every setting is usable, else what is wrong.
 std::string checkConfig(const HostConfig &config);

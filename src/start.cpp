@@ -22,6 +22,7 @@ static int fail(const std::string &reason) {
 int start(const AssetMap &assets, const AssetMap &icons, bool testBuild) {
     // 1. Configuration and the asset set.
     HostConfig config = makeConfig();
+    if (testBuild) applyTestService(config);
     if (std::string error = checkConfig(config); !error.empty()) return fail(error);
     if (!findAsset(assets, "index.html")) return fail("the embedded assets hold no index.html");
     auto server = std::make_shared<AssetServer>(

@@ -390,7 +390,7 @@ void openWindow(Shell *shell) {
     std::string relay = kRelay;
     relay.replace(relay.find("@MAX@"), 5, std::to_string(kMaxBridgeMessage));
     addPageScript(content, relay, kWorld);
-    addPageScript(content, bridgeScript(kPost));
+    addPageScript(content, bridgeScript(kPost, setup.config.serviceOrigin));
     for (const std::string &script : setup.pageScripts) addPageScript(content, script);
 
     shell->view = WEBKIT_WEB_VIEW(

@@ -5,6 +5,7 @@
 #include "meta/hub/hub_settings.h"
 #include "meta/hub/outbound.h"
 #include "src/open_url.h"
+#include "src/policy.h"
 
 namespace glintara {
 namespace {
@@ -41,6 +42,25 @@ TEST(Config, OpenUrlAcceptsExactlyTheAddressesThePageOpens) {
     EXPECT_FALSE(urlAllowed(GLINTARA_SITE_ORIGIN ".evil.example/", own));
 }
 
+// The page may reach its own origin and the game service, nothing else; only a test build may
+// point at a loopback service over plain http.
+TEST(Config, ThePageConnectsToTheGameServiceOnly) {
+    HostConfig release = makeConfig();
+    EXPECT_EQ(release.connectOrigins, std::vector<std::string>{release.serviceOrigin});
+    EXPECT_EQ(release.serviceOrigin.rfind("https://", 0), 0u);
+
+    HostConfig test = makeConfig();
+    ::setenv("GLINTARA_TEST_SERVICE", "http://127.0.0.1:8088", 1);
+    applyTestService(test);
+    ::unsetenv("GLINTARA_TEST_SERVICE");
+    EXPECT_EQ(checkConfig(test), "");
+    EXPECT_EQ(test.serviceOrigin, "http://127.0.0.1:8088");
+    EXPECT_NE(contentSecurityPolicy(test.connectOrigins).find("connect-src 'self' http://127.0.0.1:8088;"),
+              std::string::npos);
+    test.connectOrigins.push_back("http://other.example"); // still only the service itself
+    EXPECT_NE(checkConfig(test), "");
+}
+
 TEST(Config, InvalidSettingsStopTheStartWithAReason) {
     struct {
         const char *what;
@@ -54,6 +74,8 @@ TEST(Config, InvalidSettingsStopTheStartWithAReason) {
         {"no minimum", [](HostConfig &c) { c.window.minHeight = 0; }},
         {"no label", [](HostConfig &c) { c.window.label = ""; }},
         {"plain http origin", [](HostConfig &c) { c.connectOrigins.push_back("http://nimbra.example"); }},
+        {"plain http service", [](HostConfig &c) { c.serviceOrigin = "http://127.0.0.1:8088"; }},
+        {"service with a path", [](HostConfig &c) { c.serviceOrigin = "https://games.example/api"; }},
         {"origin with a path", [](HostConfig &c) { c.connectOrigins.push_back("https://nimbra.example/x"); }},
         {"origin with a space", [](HostConfig &c) { c.connectOrigins.push_back("https://a.example 'unsafe-eval'"); }},
         {"bare scheme", [](HostConfig &c) { c.connectOrigins.push_back("https://"); }},
