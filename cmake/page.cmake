@@ -16,7 +16,7 @@ add_custom_target(glintara_art ALL
   VERBATIM)
 add_custom_target(glintara_wasm ALL
   COMMAND ${PROJECT_SOURCE_DIR}/web/build.sh ${wasm} ${glintara_version} ${CMAKE_BUILD_TYPE}
-          ${GLINTARA_SITE_ORIGIN} ${GLINTARA_SHARE_LINK}
+          ${GLINTARA_SITE_ORIGIN} ${GLINTARA_SHARE_LINK} ${GLINTARA_SERVICE_ORIGIN}
   BYPRODUCTS ${wasm}/glintara.js ${wasm}/glintara.wasm
   VERBATIM)
 
@@ -25,6 +25,7 @@ add_custom_command(OUTPUT ${GLINTARA_DIST}/index.html
   COMMAND ${PROJECT_SOURCE_DIR}/web/package.sh ${wasm} ${GLINTARA_DIST}
   DEPENDS ${wasm}/glintara.js ${wasm}/glintara.wasm ${PROJECT_SOURCE_DIR}/web/package.sh
           ${PROJECT_SOURCE_DIR}/web/static/index.html ${PROJECT_SOURCE_DIR}/web/static/style.css
+          ${PROJECT_SOURCE_DIR}/web/static/sw.js ${PROJECT_SOURCE_DIR}/web/static/manifest.webmanifest
           ${PROJECT_SOURCE_DIR}/package-lock.json  # the fonts the style sheet names
   VERBATIM)
 add_custom_target(glintara_page ALL DEPENDS ${GLINTARA_DIST}/index.html)

@@ -37,3 +37,15 @@ rm -f "$dist"/assets/index-*.js "$dist"/assets/index-*.wasm "$dist"/assets/style
 cp "$tmp/$script" "$tmp/$wasm" "$tmp/$style" "$dist/assets/"
 # The wasm is fetched from the start, beside the script that asks for it.
 sed -e "s/@SCRIPT@/$script/" -e "s/@STYLE@/$style/" -e "s/@WASM@/$wasm/" "$here/static/index.html" > "$dist/index.html"
+
+# The web build's offline worker and app manifest; the manifest's description is the entry
+# page's own, so the two never disagree.
+cp "$here/static/sw.js" "$dist/sw.js"
+node -e '
+const fs = require("fs");
+const [page, template] = process.argv.slice(1).map((f) => fs.readFileSync(f, "utf8"));
+const found = /<meta name="description" content="([^"]*)">/.exec(page);
+if (!found) { console.error("package.sh: the entry page has no description"); process.exit(1); }
+const text = found[1].replace(/&quot;/g, "\"").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
+process.stdout.write(template.replace("\"@DESCRIPTION@\"", JSON.stringify(text)));
+' "$here/static/index.html" "$here/static/manifest.webmanifest" > "$dist/manifest.webmanifest"

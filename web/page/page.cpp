@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "web/adapters/audio.h"
+#include "web/adapters/bundle_updater.h"
 #include "web/adapters/canvas.h"
 #include "web/adapters/clipboard.h"
 #include "web/adapters/clock.h"
 #include "web/adapters/elements.h"
+#include "web/adapters/host_updater.h"
+#include "web/adapters/http.h"
 #include "web/adapters/opener.h"
 #include "web/adapters/overlay_surface.h"
 #include "web/adapters/page.h"
@@ -32,8 +35,10 @@
 #include "game/save/save_record.h"
 #include "game/shell/app_shell.h"
 #include "game/sound/synth.h"
+#include "meta/hello.h"
 #include "meta/hub/meta_hub.h"
 #include "meta/platform.h"
+#include "meta/service_base.h"
 
 namespace glintara::web {
 namespace {
@@ -68,32 +73,46 @@ private:
 EM_JS(void, glintara_page_report, (char *out, int size), {
     var shell = window.Capacitor;
     var native = !!(shell && typeof shell.isNativePlatform === 'function' && shell.isNativePlatform());
-    stringToUTF8(JSON.stringify({ bridge: !!window.__GLINTARA_HOST__, host: location.hostname,
-                                  protocol: location.protocol, port: location.port, native: native }), out, size);
+    var host = window.__GLINTARA_HOST__;
+    stringToUTF8(JSON.stringify({ bridge: !!host, host: location.hostname, protocol: location.protocol,
+                                  port: location.port, native: native,
+                                  service: host && typeof host.service === "string" ? host.service : "",
+                                  automation: navigator.webdriver === true }), out, size);
 });
 // clang-format on
 
-nimbra::PageReport pageReport() {
-    std::string text(1024, '\0');
+// Where the page runs, with what the hello and the service address need besides.
+struct PageFacts {
+    nimbra::PageReport report;
+    std::string hostService; // the desktop host's game service address
+    bool automation = false; // navigator.webdriver
+};
+
+PageFacts pageFacts() {
+    std::string text(2048, '\0');
     glintara_page_report(text.data(), static_cast<int>(text.size()));
     nlohmann::json o = nlohmann::json::parse(text.c_str(), nullptr, false);
-    nimbra::PageReport r;
-    if (!o.is_object()) return r;
+    PageFacts f;
+    if (!o.is_object()) return f;
     auto flag = [&](const char *k) { return o.contains(k) && o[k].is_boolean() && o[k].get<bool>(); };
     auto word = [&](const char *k) { return o.contains(k) && o[k].is_string() ? o[k].get<std::string>() : ""; };
+    nimbra::PageReport &r = f.report;
     r.bridge = flag("bridge");
     r.hostName = word("host");
     r.protocol = word("protocol");
     r.port = word("port");
     r.nativeShell = flag("native");
-    return r;
+    f.hostService = word("service");
+    f.automation = flag("automation");
+    return f;
 }
 
-nimbra::HubSettings hubSettings() {
+nimbra::HubSettings hubSettings(const PageFacts &facts) {
     nimbra::HubSettings s;
     s.site = GLINTARA_SITE_ORIGIN;
     s.shareLink = GLINTARA_SHARE_LINK;
-    s.platform = std::string(nimbra::detectPlatform(pageReport()));
+    s.platform = std::string(nimbra::detectPlatform(facts.report));
+    s.serviceBase = nimbra::serviceBase(s.platform, facts.hostService, GLINTARA_SERVICE_ORIGIN);
     return s;
 }
 
@@ -133,13 +152,19 @@ struct Game {
     WebShareSheet shareSheet;
     WebOpener opener;
     WebSecureRandom secureRandom;
+    WebHttp http;
+    WebHostUpdater hostUpdater;
+    WebBundleUpdater bundles;
+    PageFacts facts = pageFacts();
+    nimbra::HubSettings hubSet = hubSettings(facts);
     WebOverlaySurface fxSurface;
     FrameClock fxClock; // the overlay's loop, drawn and timed on its own
     nimbra::OverlayPorts fxPorts{fxSurface, offscreens, random, fxClock};
     nimbra::MetaHub hub{nimbra::HubPorts{page, elements, events, marks, clock, storage, secureRandom, clipboard,
                                          shareSheet, opener, [] { return nimbra::Instant(emscripten_date_now()); },
-                                         &fxPorts},
-                        hubSettings()};
+                                         &fxPorts, &http, &hostUpdater,
+                                         WebBundleUpdater::present() ? &bundles : nullptr},
+                        hubSet};
     AppShell shell{gameConfig(), matchEngine(),
                    ShellPorts{page, clock, storage, images, offscreens, random, canvas, synth, todayKey, digitGrouping},
                    &hub};
@@ -432,6 +457,12 @@ int main() {
     glintara::web::glintara_wire();
     shell.start(glintara::web::glintara_window(0), glintara::web::glintara_window(1),
                 glintara::web::glintara_window(2));
+    const glintara::web::PageFacts &facts = game->facts;
+    nimbra::sendHello(game->http, game->storage,
+                      {std::string(shell.config.game), game->hubSet.platform, game->hubSet.serviceBase,
+                       game->hub.debugMode(), facts.automation,
+                       nimbra::isServiceHost(facts.report.hostName, GLINTARA_SERVICE_ORIGIN)},
+                      nimbra::Instant(emscripten_date_now()));
     if (shell.debug) glintara::web::glintara_publish();
     glintara::web::glintara_nm_publish(game->hub.debugMode() ? 1 : 0, game->hub.version().c_str());
     return 0;
