@@ -16,6 +16,7 @@ struct ServiceContext {
     std::string seasonsText;               // the season file as served
     std::optional<std::string> statsToken; // none: /api/stats is not offered
     std::filesystem::path releases, web;   // canonical folders; empty: not served
+    bool forwardedFor = false;             // the client address comes from the balancer's X-Forwarded-For
     JoinLimiter joins{20};
 };
 

@@ -109,6 +109,7 @@ int run(const Options &options) {
     if (!store) return refuse(error);
     ServiceContext context{*store, KeyHasher(*secret), *seasons, std::nullopt, *releases, *web};
     if (!token->empty()) context.statsToken = *token;
+    context.forwardedFor = options.forwardedFor;
 
     std::unique_ptr<httplib::Server> server = makeServer(context, options);
     if (!server) return refuse("cannot load the certificate " + options.cert + " or its key " + options.key);

@@ -18,6 +18,8 @@ The game service: season file, cloud sync, daily hello, update files and the web
                            required with PostgreSQL so that every instance shares it)
   --stats-token-file FILE  token for GET /api/stats (none: /api/stats answers 404)
   --cert FILE --key FILE   serve HTTPS with this certificate and private key
+  --forwarded-for          take the client's address for the join limit from the last
+                           X-Forwarded-For entry (only behind a load balancer that sets it)
   --threads N              worker threads, one per open connection (default 128)
   --help                   this text
 )";
@@ -52,6 +54,10 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string> &
         if (name == "--help" || name == "-h") {
             options.help = true;
             return options;
+        }
+        if (name == "--forwarded-for") {
+            options.forwardedFor = true;
+            continue;
         }
         bool known = texts.count(name) || name == "--port" || name == "--threads";
         if (!known) return "unknown option " + name + " (see --help)";

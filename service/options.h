@@ -12,8 +12,9 @@ struct Options {
     std::string db;  // SQLite file path or postgresql://...
     std::string seasons, releases, web;
     std::string secretFile, statsTokenFile;
-    std::string cert, key; // both set: HTTPS
-    int threads = 128;     // one per open connection (cpp-httplib), so well above the expected connections
+    std::string cert, key;     // both set: HTTPS
+    bool forwardedFor = false; // behind a load balancer: the client is the last X-Forwarded-For address
+    int threads = 128;         // one per open connection (cpp-httplib), so well above the expected connections
     bool help = false;
 };
 

@@ -187,6 +187,18 @@ TEST_P(ServiceHttp, JoinsFromOneAddressAreLimitedPerMinute) {
     EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 4, 1))), 4);
 }
 
+TEST_P(ServiceHttp, BehindABalancerJoinsAreLimitedPerForwardedAddress) {
+    start({"--forwarded-for"});
+    auto join = [&](const std::string &forwarded) {
+        auto res = service->client().Post("/api/sync", {{"X-Forwarded-For", forwarded}},
+                                          syncBody(kKey, "aaaaaaaaaaaa", 0, 1, true).dump(), "application/json");
+        return res ? res->status : 0;
+    };
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(join("203.0.113.7, 10.0.0.1"), 404);
+    EXPECT_EQ(join("203.0.113.8, 10.0.0.1"), 429); // the client wrote the first entry; the balancer the last
+    EXPECT_EQ(join("10.0.0.2"), 404);
+}
+
 TEST_P(ServiceHttp, HellosAreCountedPerDayGamePlatformAndFirstAndOnlyTheOperatorReadsThem) {
     writeFile(dir / "token", "s3cret-token\n");
     start({"--stats-token-file", (dir / "token").string()});
