@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "src/host_names.h"
+#include "src/update/build_facts.h"
 #include "src/update/linux_install.h"
 
 namespace glintara::update {
@@ -154,7 +155,8 @@ void addUpdaterCommands(Bridge &bridge, UpdateSettings settings, BuildFacts fact
 std::string installHere(const std::string &file, bool restart) {
     std::string program = runningProgramPath();
     std::vector<std::string> args = runningProgramArgs();
-    if (std::string problem = replaceProgram(file, program); !problem.empty()) return problem;
+    bool packaged = buildFacts().kind == "deb";
+    if (std::string problem = replaceProgram(file, program, packaged); !problem.empty()) return problem;
     if (!restart) std::exit(0);
     return restartProgram(program, args);
 }

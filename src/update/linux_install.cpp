@@ -33,12 +33,12 @@ std::vector<std::string> runningProgramArgs() {
     return args;
 }
 
-std::string replaceProgram(std::string_view file, const std::string &programPath) {
+std::string replaceProgram(std::string_view file, const std::string &programPath, bool packaged) {
     if (file.size() < 4 || file.substr(0, 4) != "\x7f"
                                                 "ELF")
         return "invalid updater binary format";
     std::string folder = programPath.substr(0, programPath.rfind('/') + 1);
-    if (programPath.empty() || access(programPath.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+    if (packaged || programPath.empty() || access(programPath.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
         return "glintara was installed by the system's package manager; update it there";
 
     std::string temp = folder + ".glintara-update-XXXXXX";

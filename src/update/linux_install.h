@@ -14,10 +14,10 @@ std::string runningProgramPath();
 std::vector<std::string> runningProgramArgs();
 
 // Writes `file` (an ELF program) beside `programPath`, makes it executable and
-// renames it over the program in one step. Empty on success, else why not; a
-// program file the user cannot write (installed by the system's package
-// manager) is left alone.
-std::string replaceProgram(std::string_view file, const std::string &programPath);
+// renames it over the program in one step. Empty on success, else why not. A
+// program the Debian package installed (`packaged`), or one the user cannot
+// write, is left to the system's package manager.
+std::string replaceProgram(std::string_view file, const std::string &programPath, bool packaged);
 
 // Starts `programPath` with `args` in place of this process. Returns only when
 // that fails, with the reason.
