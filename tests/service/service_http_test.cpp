@@ -238,6 +238,26 @@ TEST_P(ServiceHttp, StatsAreNotOfferedWithoutAToken) {
     EXPECT_EQ(res->status, 404);
 }
 
+// The desktop build's page has an origin of its own and posts JSON, so the browser asks first.
+TEST_P(ServiceHttp, PagesOfOtherOriginsMayCallTheApi) {
+    start();
+    httplib::Client client = service->client();
+    const httplib::Headers preflight = {{"Origin", "glintara://glintara.localhost"},
+                                        {"Access-Control-Request-Method", "POST"},
+                                        {"Access-Control-Request-Headers", "content-type"}};
+    auto res = client.Options("/api/sync", preflight);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 204);
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Methods"), "POST");
+    EXPECT_EQ(res->get_header_value("Access-Control-Allow-Headers"), "Content-Type");
+    for (const auto &answer : {postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 1, 1)),
+                               postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 1, 0)), get("/seasons.json")}) {
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, ServiceHttp, ::testing::Values(sqliteBackend()), backendName);
 INSTANTIATE_TEST_SUITE_P(Postgres, ServiceHttp, ::testing::Values(pgBackend()), backendName);
 
