@@ -1,7 +1,7 @@
 // Start-up of the game, this build beside a baseline build in one run:
 // - navigation to the first map frame in headless Chromium at 1100 by 800, one fresh
-//   context per start (the end of the animation-frame callback that first draws the
-//   map's sky into the game canvas);
+//   browser profile per start: the end of the frame (its drawing, style, layout and paint)
+//   that first draws the map's sky into the game canvas;
 // - the longest main-thread task of the start (a long-task observer; it sees tasks of
 //   50 ms and more), from navigation until the splash and the start-up timers are done;
 // - the desktop program's launch to its first painted frame under Xvfb (glintara-probe);
@@ -45,7 +45,10 @@ const WATCH = () => {
   CanvasRenderingContext2D.prototype.fillRect = function (...args) {
     if (!seen && this.canvas && this.canvas.id === 'game') {
       seen = true;
-      queueMicrotask(() => { s.mapAt = performance.now(); }); // once the drawing callback has returned
+      // A task posted from the frame runs once the frame's style, layout and paint are done.
+      const done = new MessageChannel();
+      done.port1.onmessage = () => { s.mapAt = performance.now(); };
+      done.port2.postMessage(0);
     }
     return fillRect.apply(this, args);
   };

@@ -121,17 +121,21 @@ EM_JS(void, glintara_replay, (const double *buffer, int count), {
     R.G = [];
 });
 
+// A picture counts as ready once decoded off the main thread: drawing one that is only
+// loaded would decode it inside the frame, tens of ms for the first map frames.
 EM_JS(void, glintara_image_load, (int handle, const char *path), {
     var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
     var img = new Image();
     img.decoding = 'async';
     img.src = UTF8ToString(path);
+    if (img.decode) img.decode().then(function() { img.glintaraDecoded = true; }, function() {});
     R.H[handle] = img;
 });
 
 EM_JS(int, glintara_image_ready, (int handle), {
     var img = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
-    return img && img.complete && img.naturalWidth > 0 ? 1 : 0;
+    if (!img || !img.complete || !(img.naturalWidth > 0)) return 0;
+    return !img.decode || img.glintaraDecoded ? 1 : 0;
 });
 
 EM_JS(int, glintara_image_size, (int handle, int vertical), {
