@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct Backend {
 // A SQLite file in the test's folder.
 Backend sqliteBackend();
 std::string backendName(const ::testing::TestParamInfo<Backend> &info);
+inline void PrintTo(const Backend &backend, std::ostream *out) { *out << backend.name; }
 
 // The path of the built glintara-service.
 std::string serviceProgram();
