@@ -74,6 +74,8 @@ std::unique_ptr<httplib::Server> makeServer(ServiceContext &context, const Optio
     server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server->set_payload_max_length(kMaxBody);
     server->set_keep_alive_max_count(10'000);
+    // Answers are small and written in pieces; without this, Nagle and delayed ACKs hold each one ~40 ms.
+    server->set_tcp_nodelay(true);
     server->set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
         requestStart = Clock::now();
         return httplib::Server::HandlerResponse::Unhandled;
