@@ -68,14 +68,15 @@ export function useBrowser() {
 
 // Console errors, page errors and policy violations of a page, all but pictures that
 // are not there: until the art is built the board draws stand-in shapes, and the web
-// app manifest comes with the offline build.
+// app manifest comes with the offline build. The season file, which only the game service
+// serves, is missing on glintara-serve.
 export function watchProblems(page) {
   const problems = [];
   page.on('console', (m) => {
     if (m.type() !== 'error') return;
     const path = new URL(m.location().url || page.url()).pathname;
     const missingArt = m.text().startsWith('Failed to load resource') &&
-      /^\/art\/|\.(webp|png|svg|ico|webmanifest)$/.test(path);
+      /^\/art\/|\.(webp|png|svg|ico|webmanifest)$|^\/seasons\.json$/.test(path);
     const missingManifest = /^Manifest fetch from .* failed, code 404/.test(m.text());
     if (!missingArt && !missingManifest) problems.push(m.text());
   });
