@@ -1,5 +1,7 @@
 // glintara-service: the game service (season file, cloud sync, daily hello, update files and the
 // web build). See --help; README.md's "The game service" for running it.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -78,11 +80,13 @@ sigset_t stopSignals() {
     return signals;
 }
 
-std::thread stopOnSignal(httplib::Server &server) {
+std::thread stopOnSignal(httplib::Server &server, const std::atomic<bool> &ended) {
     sigset_t signals = stopSignals();
-    return std::thread([&server, signals] {
+    return std::thread([&server, &ended, signals] {
         int received = 0;
         sigwait(&signals, &received);
+        // A signal just after start can come before the server listens, when stop() does nothing.
+        while (!server.is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         server.stop();
     });
 }
@@ -120,11 +124,13 @@ int run(const Options &options) {
     } else if (!server->bind_to_port(options.host, port)) {
         return refuse("cannot listen on " + options.host + " port " + std::to_string(port));
     }
-    std::thread stopper = stopOnSignal(*server);
+    std::atomic<bool> ended = false;
+    std::thread stopper = stopOnSignal(*server, ended);
     std::printf("glintara-service listening on %s://%s:%d/\n", options.cert.empty() ? "http" : "https",
                 options.host.c_str(), port);
     std::fflush(stdout);
     bool listened = server->listen_after_bind();
+    ended = true;
     if (stopper.joinable()) {
         pthread_kill(stopper.native_handle(), SIGTERM);
         stopper.join();
