@@ -31,6 +31,7 @@ json tiers(const json &progress, const char *name) {
 
 void addMissingTiers(json &mine, const json &theirs) {
     for (const json &tier : theirs) {
+        if (mine.size() >= kMaxClaimedTiers) return;
         if (tier.is_number_integer() && std::find(mine.begin(), mine.end(), tier) == mine.end()) mine.push_back(tier);
     }
 }
@@ -40,6 +41,7 @@ void mergeSeasons(json &account, const json &sent) {
     if (!sent.is_object()) return;
     for (const auto &[key, theirs] : sent.items()) {
         if (!theirs.is_object()) continue;
+        if (!account.contains(key) && account.size() >= kMaxSeasons) continue;
         json mine = account.contains(key) && account[key].is_object() ? account[key] : json::object();
         json free = tiers(mine, "free"), prem = tiers(mine, "prem");
         addMissingTiers(free, tiers(theirs, "free"));
@@ -74,6 +76,7 @@ void mergeInto(Holdings &account, const Holdings &sent) {
     // A set keeps a 10,000-item union linear.
     std::unordered_set<std::string> held(account.inv.begin(), account.inv.end());
     for (const std::string &id : sent.inv) {
+        if (account.inv.size() >= kMaxInventory) break;
         if (held.insert(id).second) account.inv.push_back(id);
     }
     mergeSeasons(account.seasons, sent.seasons);

@@ -49,7 +49,8 @@ std::optional<Reason> readTiers(const json &progress, const char *name, json &ou
     out = json::array();
     const json *tiers = field(progress, name);
     if (!tiers) return std::nullopt;
-    if (!tiers->is_array() || tiers->size() > kMaxSeasons) return std::string("season ") + name + " must be a list";
+    if (!tiers->is_array() || tiers->size() > kMaxClaimedTiers)
+        return std::string("season ") + name + " must be a list";
     for (const json &tier : *tiers) {
         if (!isIntegerIn(tier, 0, 1'000'000)) return std::string("season ") + name + " must hold tier numbers";
         out.push_back(tier.get<std::int64_t>());

@@ -3,14 +3,13 @@
 #include <string_view>
 #include <variant>
 
+#include "service/account.h"
 #include "service/store.h"
 
 namespace glintara::service {
 
 constexpr std::size_t kMaxBody = 64 * 1024;
 constexpr std::int64_t kMaxDelta = 1'000'000'000;
-constexpr std::size_t kMaxInventory = 10'000;
-constexpr std::size_t kMaxSeasons = 500;
 
 // A sync body read and checked; `call.keyHash` is left for the caller, who holds the secret.
 struct SyncRequest {

@@ -62,6 +62,29 @@ TEST(MergeInto, UnionsInventoryInFirstSeenOrder) {
     EXPECT_EQ(account.inv, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
+TEST(MergeInto, StopsAddingAtTheBoundsAndNeverDropsWhatIsHeld) {
+    Holdings account;
+    for (std::size_t i = 0; i < kMaxInventory - 1; ++i) account.inv.push_back("i" + std::to_string(i));
+    json tiers = json::array();
+    for (std::size_t i = 0; i < kMaxClaimedTiers - 1; ++i) tiers.push_back(i);
+    for (std::size_t i = 0; i < kMaxSeasons - 1; ++i) account.seasons["s" + std::to_string(i)] = json::object();
+    account.seasons["s0"] = {{"pts", 1}, {"free", tiers}, {"prem", json::array()}};
+    Holdings held = account;
+
+    mergeInto(account, holdings({"new-a", "i0", "new-b"}, json::parse(R"({"s0": {"pts": 2, "free": [9000, 9001]},
+        "late-a": {"pts": 3}, "late-b": {"pts": 4}})"),
+                                json::object()));
+    ASSERT_EQ(account.inv.size(), kMaxInventory);
+    EXPECT_EQ(account.inv.back(), "new-a");
+    EXPECT_TRUE(std::equal(held.inv.begin(), held.inv.end(), account.inv.begin()));
+    EXPECT_EQ(account.seasons.size(), kMaxSeasons);
+    EXPECT_TRUE(account.seasons.contains("late-a"));
+    EXPECT_FALSE(account.seasons.contains("late-b"));
+    EXPECT_EQ(account.seasons["s0"]["pts"], 2);
+    ASSERT_EQ(account.seasons["s0"]["free"].size(), kMaxClaimedTiers);
+    EXPECT_EQ(account.seasons["s0"]["free"].back(), 9000);
+}
+
 TEST(MergeInto, SeasonsTakeTheLargerPointsAndEveryClaimedTier) {
     Holdings account = holdings({}, json::parse(R"({"2026-winter": {"pts": 40, "free": [0, 2], "prem": []},
                                                     "2026-spring": {"pts": 5, "free": [], "prem": [1]}})"),
