@@ -18,7 +18,7 @@
 
 #include <libpq-fe.h>
 
-namespace glintara::testing {
+namespace glintara::service::testing {
 namespace {
 
 namespace fs = std::filesystem;
@@ -144,8 +144,19 @@ std::string PgServer::freshDatabase() {
     return uri(name);
 }
 
+Backend pgBackend() {
+    return {"postgres", [](const fs::path &dir) {
+                std::string secret(32, '\0');
+                std::ifstream("/dev/urandom", std::ios::binary).read(secret.data(), secret.size());
+                std::ofstream(dir / "secret", std::ios::binary) << secret;
+                fs::permissions(dir / "secret", fs::perms::owner_read | fs::perms::owner_write);
+                return std::vector<std::string>{"--db", PgServer::shared().freshDatabase(), "--secret-file",
+                                                (dir / "secret").string()};
+            }};
+}
+
 std::string PgServer::uri(const std::string &database) const {
     return "postgresql:///" + database + "?host=" + percentEncoded(dir_) + "&user=" + kUser;
 }
 
-} // namespace glintara::testing
+} // namespace glintara::service::testing

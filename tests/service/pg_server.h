@@ -4,7 +4,9 @@
 #include <string>
 #include <sys/types.h>
 
-namespace glintara::testing {
+#include "tests/service/service_fixture.h"
+
+namespace glintara::service::testing {
 
 // Debian's initdb and postgres, run as `nobody` when the tests run as root (the server refuses
 // root), listening only on a unix socket inside the folder, without fsync (the tests kill the
@@ -32,4 +34,8 @@ private:
     int databases_ = 0;
 };
 
-} // namespace glintara::testing
+// The service on a fresh database of the shared server, with a secret file in the test's folder,
+// for the tests parameterised by backend.
+Backend pgBackend();
+
+} // namespace glintara::service::testing
