@@ -1,6 +1,7 @@
 // The real service over HTTP on 127.0.0.1, once per backend (see service_fixture.h).
 #include <ctime>
 #include <fstream>
+#include <iterator>
 
 #include "meta/json_text.h"
 #include "meta/season_file.h"
@@ -148,7 +149,7 @@ TEST_P(ServiceHttp, BadSyncBodiesGet400WithAReason) {
         EXPECT_TRUE(error.is_object() && error["error"].is_string() && !error["error"].empty());
     }
     json seasons = json::object();
-    for (int i = 0; i < 501; ++i) seasons["s" + std::to_string(i)] = json::object();
+    for (int i = 0; i < 501; ++i) seasons[std::string("s").append(std::to_string(i))] = json::object();
     auto res = post("/api/sync", with("seasons", seasons), "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 400);
@@ -236,6 +237,21 @@ TEST_P(ServiceHttp, StatsAreNotOfferedWithoutAToken) {
     auto res = get("/api/stats", {{"Authorization", "Bearer "}});
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 404);
+}
+
+TEST_P(ServiceHttp, TheLogHasOneLinePerRequestWithoutKeysBodiesOrQueries) {
+    start();
+    answerOf(postJson("/api/sync?player=nk_0123456789abcdefghjk", syncBody(kKey, "aaaaaaaaaaaa", 5, 1)));
+    auto res = postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 5, 0));
+    ASSERT_TRUE(res);
+    service->stop();
+    std::ifstream in(dir / "service.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("POST /api/sync 200 "), std::string::npos) << log;
+    EXPECT_NE(log.find("POST /api/sync 400 "), std::string::npos) << log;
+    EXPECT_EQ(log.find("0123456789abcdefghjk"), std::string::npos) << log;
+    EXPECT_EQ(log.find("aaaaaaaaaaaa"), std::string::npos) << log;
+    EXPECT_EQ(log.find("delta"), std::string::npos) << log;
 }
 
 // The desktop build's page has an origin of its own and posts JSON, so the browser asks first.
