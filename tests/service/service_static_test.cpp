@@ -140,6 +140,24 @@ TEST_P(ServiceFiles, TheSeasonFileIsTheOperatorsOrTheBuiltInOneNeverCached) {
     EXPECT_EQ(res->body, own.dump(2));
 }
 
+// A certificate made for this test only; the client trusts exactly it.
+TEST_P(ServiceFiles, WithACertificateItServesHttps) {
+    const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
+    glintara::testing::ProcessResult made = glintara::testing::runProcess(
+        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
+         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert},
+        {}, 60);
+    ASSERT_EQ(made.status, 0) << made.err;
+    start({"--cert", cert, "--key", key});
+    httplib::SSLClient client("127.0.0.1", service->port());
+    client.set_ca_cert_path(cert.c_str());
+    client.enable_server_certificate_verification(true);
+    auto res = client.Get("/seasons.json");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(rawStatus(service->port(), "GET /seasons.json HTTP/1.1\r\nHost: x\r\n\r\n"), 0); // no plain HTTP
+}
+
 // Refusals: one line on stderr, exit 2, and nothing listening.
 TEST_P(ServiceFiles, BadStartsAreRefusedWithOneLine) {
     writeFile(dir / "bad-seasons.json", R"({"v":1,"seasons":"none"})");
