@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "game/config/level_for.h"
 #include "game/config/number_text.h"
@@ -90,7 +91,7 @@ void AppShell::start(double width, double height, double ratio) {
 
     resize(width, height, ratio);
     scrollToLevel(map, mapView(), save.top);
-    renderMapHud();
+    hudAfterFirstFrame_ = true;
     step_ = [this](double now) { frame(now); };
     p_.clock.frame(step_);
 
@@ -167,6 +168,12 @@ void AppShell::frame(double now) {
         play->frame(p_.canvas, dt);
     }
     p_.clock.frame(step_);
+    // The map HUD comes in the task after the first frame: its style, layout and font
+    // look-ups would hold back the first picture of the map by tens of ms.
+    if (std::exchange(hudAfterFirstFrame_, false))
+        p_.clock.after(0, [this] {
+            if (mode == Screen::Map) renderMapHud();
+        });
 }
 
 void AppShell::pointer(Pointer kind, double x, double y, double now) {

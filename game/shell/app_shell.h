@@ -116,6 +116,7 @@ private:
     double lastFrame_ = -1;
     std::function<void(double)> step_;
     std::optional<std::string> group_;
+    bool hudAfterFirstFrame_ = false;
 
     std::string_view group();
     Level levelOf(int n, bool daily) const;

@@ -51,8 +51,16 @@ struct ShellTest : ::testing::Test {
     int groupAsked = 0;
     std::unique_ptr<AppShell> shell;
 
-    // Opens the page; opening again is a reload: the old page's timers go with it.
+    // Opens the page and shows its first frame, which the map HUD follows at once;
+    // opening again is a reload: the old page's timers go with it.
     void open(MetaHub *hub = nullptr) {
+        load(hub);
+        firstFrame();
+        clock.advance(0);
+    }
+
+    // Opens the page up to its first animation frame.
+    void load(MetaHub *hub = nullptr) {
         clock.timers.clear();
         clock.pendingFrames.clear();
         shell = std::make_unique<AppShell>(gameConfig(), matchEngine(),
@@ -65,6 +73,12 @@ struct ShellTest : ::testing::Test {
                                            hub);
         shell->start(1100, 800, 1);
         synth.unlock();
+    }
+
+    // Runs the frames asked for so far, without moving time.
+    void firstFrame() {
+        for (auto &callback : std::exchange(clock.pendingFrames, {}))
+            if (callback) callback(clock.nowMs);
     }
 
     // Runs frames and timers until the level stops moving.

@@ -30,6 +30,31 @@ TEST_F(ShellTest, StartsOnTheMapWithButtonArtSplashAndCanvas) {
     EXPECT_EQ(page.removed, std::vector<std::string>{"splash"});
 }
 
+// The first map frame draws from what is ready; the HUD's markup follows in its own task,
+// so its layout stays out of that frame.
+TEST_F(ShellTest, FirstMapFrameComesBeforeTheMapHud) {
+    storage.values["glintara.save.v1"] = R"({"v":1,"top":30})";
+    load(&meta);
+    EXPECT_EQ(hud(), "");
+    EXPECT_EQ(canvas.count("fillRect"), 0);
+    EXPECT_GT(shell->map.offset, 0) << "scrolled to the top level before the first frame";
+    firstFrame();
+    EXPECT_GT(canvas.count("fillRect"), 0) << "the sky";
+    EXPECT_EQ(hud(), "");
+    EXPECT_FALSE(meta.hooks.game.empty()) << "the meta layer starts before the first frame";
+    clock.advance(0);
+    EXPECT_TRUE(has(hud(), "Play level 30"));
+    EXPECT_TRUE(has(hud(), "nm-bar"));
+}
+
+TEST_F(ShellTest, MapHudDueAfterTheFirstFrameStaysAwayFromALevelStartedMeanwhile) {
+    load();
+    firstFrame();
+    shell->start(1, false);
+    clock.advance(0);
+    EXPECT_EQ(page.classes["hud"], "m3-playhud");
+}
+
 TEST_F(ShellTest, DebugFlagFromQueryOrStorageShortensTheSplash) {
     struct Case {
         std::string query, stored;
