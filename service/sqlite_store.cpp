@@ -78,6 +78,8 @@ std::string columnText(sqlite3_stmt *statement, int at) {
                 : std::string();
 }
 
+constexpr std::size_t kMaxQueuedHellos = 10'000;
+
 bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 std::optional<Holdings> readAccount(sqlite3_stmt *row) {
@@ -141,18 +143,21 @@ public:
         return answer;
     }
 
+    // A hello is queued and answered at once: it is a usage count, so the few milliseconds until
+    // its batch commits are not worth a wait (and a wake) per request. SIGTERM still writes it; a
+    // kill may lose the last batch. A long queue makes callers wait again, so a flood of hellos
+    // cannot grow it without end.
     bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) override {
-        return write([&] {
-            sqlite3_stmt *s = countHello_->take();
-            bindText(s, 1, utcDay);
-            bindText(s, 2, game);
-            bindText(s, 3, platform);
-            sqlite3_bind_int(s, 4, first ? 1 : 0);
-            return sqlite3_step(s) == SQLITE_DONE;
-        });
+        auto count = [this, day = std::string(utcDay), game = std::string(game), platform = std::string(platform),
+                      first] { return countHello(day, game, platform, first); };
+        std::size_t waiting = 0;
+        std::optional<std::future<bool>> done = enqueue(std::move(count), &waiting);
+        if (!done) return false;
+        return waiting < kMaxQueuedHellos || done->get();
     }
 
     std::optional<json> stats() override {
+        write([] { return true; }); // the hellos queued before this call are counted
         std::lock_guard lock(readerMutex_);
         sqlite3_stmt *s = listHellos_->take();
         json rows = json::array();
@@ -175,16 +180,33 @@ private:
         std::promise<bool> done;    // true once the work is committed
     };
 
-    bool write(std::function<bool()> work) {
+    // Nothing when the store is closing.
+    std::optional<std::future<bool>> enqueue(std::function<bool()> work, std::size_t *waiting = nullptr) {
         Job job{std::move(work), {}};
         std::future<bool> done = job.done.get_future();
         {
             std::lock_guard lock(mutex_);
-            if (stopping_) return false;
+            if (stopping_) return std::nullopt;
             queue_.push_back(std::move(job));
+            if (waiting) *waiting = queue_.size();
         }
         wake_.notify_one();
-        return done.get();
+        return done;
+    }
+
+    // True once the work is committed.
+    bool write(std::function<bool()> work) {
+        std::optional<std::future<bool>> done = enqueue(std::move(work));
+        return done && done->get();
+    }
+
+    bool countHello(const std::string &day, const std::string &game, const std::string &platform, bool first) {
+        sqlite3_stmt *s = countHello_->take();
+        bindText(s, 1, day);
+        bindText(s, 2, game);
+        bindText(s, 3, platform);
+        sqlite3_bind_int(s, 4, first ? 1 : 0);
+        return sqlite3_step(s) == SQLITE_DONE;
     }
 
     bool applySync(const SyncCall &call, SyncAnswer &answer) {
