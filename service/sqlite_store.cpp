@@ -118,9 +118,14 @@ public:
         countHello_ = std::make_unique<Prepared>(
             db, "INSERT INTO hellos (day, game, platform, first, count) VALUES (?1, ?2, ?3, ?4, 1) "
                 "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = count + 1");
+        // Prepared once: a batch opens and closes one savepoint per request.
+        savepoint_ = std::make_unique<Prepared>(db, "SAVEPOINT one");
+        rollbackTo_ = std::make_unique<Prepared>(db, "ROLLBACK TO one");
+        release_ = std::make_unique<Prepared>(db, "RELEASE one");
         listHellos_ = std::make_unique<Prepared>(
             reader_.get(), "SELECT day, game, platform, first, count FROM hellos ORDER BY day, game, platform, first");
-        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_, &listHellos_}) {
+        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_, &savepoint_,
+                        &rollbackTo_, &release_, &listHellos_}) {
             if (!(*p)->ok()) return false;
         }
         writerThread_ = std::thread([this] { writeLoop(); });
@@ -275,11 +280,11 @@ private:
         std::vector<bool> applied(batch.size(), false);
         bool open = exec(db, "BEGIN IMMEDIATE");
         for (std::size_t i = 0; open && i < batch.size(); ++i) {
-            exec(db, "SAVEPOINT one");
+            sqlite3_step(savepoint_->take());
             applied[i] = runJob(batch[i]);
             resetStatements();
-            if (!applied[i]) exec(db, "ROLLBACK TO one");
-            exec(db, "RELEASE one");
+            if (!applied[i]) sqlite3_step(rollbackTo_->take());
+            sqlite3_step(release_->take());
         }
         bool committed = open && exec(db, "COMMIT");
         if (open && !committed) exec(db, "ROLLBACK");
@@ -301,6 +306,7 @@ private:
 
     Db writer_, reader_;
     std::unique_ptr<Prepared> loadAccount_, loadDevice_, saveAccount_, saveDevice_, countHello_, listHellos_;
+    std::unique_ptr<Prepared> savepoint_, rollbackTo_, release_;
     std::mutex readerMutex_;
 
     std::mutex mutex_;
