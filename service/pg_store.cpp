@@ -2,7 +2,10 @@
 
 #include <condition_variable>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -71,9 +74,9 @@ constexpr Statement kSave{"save",
                           8};
 constexpr Statement kHello{"hello",
                            "INSERT INTO glintara_hellos (day, game, platform, first, count) "
-                           "VALUES ($1, $2, $3, $4, 1) ON CONFLICT (day, game, platform, first) "
-                           "DO UPDATE SET count = glintara_hellos.count + 1",
-                           4};
+                           "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, game, platform, first) "
+                           "DO UPDATE SET count = glintara_hellos.count + EXCLUDED.count",
+                           5};
 constexpr Statement kStats{
     "stats", "SELECT day, game, platform, first, count FROM glintara_hellos ORDER BY day, game, platform, first", 0};
 constexpr Statement kStatements[] = {kCreate, kLoad, kSave, kHello, kStats};
@@ -194,6 +197,14 @@ private:
     std::size_t open_ = 0;
 };
 
+// Hellos per (day, game, platform, first).
+using HelloCounts = std::map<std::tuple<std::string, std::string, std::string, bool>, std::int64_t>;
+
+struct HelloBatch {
+    HelloCounts counts;
+    bool done = false, written = false;
+};
+
 class PgStore : public Store {
 public:
     explicit PgStore(const std::string &conninfo) : pool_(conninfo) {}
@@ -219,10 +230,30 @@ public:
         return answer;
     }
 
+    // Hellos come by the thousand a second and touch a handful of rows, and a transaction each
+    // would wait for a log flush each: the hellos that arrive while one batch is being written
+    // are added up per row and written together as the next batch, by whichever caller finds the
+    // writer free. Each call answers once its batch is committed.
     bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) override {
-        std::vector<std::string> params{std::string(utcDay), std::string(game), std::string(platform),
-                                        first ? "t" : "f"};
-        return attempt([&](PGconn *conn) { return outcomeOf(conn, run(conn, kHello, params).get()); });
+        std::unique_lock lock(helloMutex_);
+        std::shared_ptr<HelloBatch> mine = pendingHellos_;
+        ++mine->counts[{std::string(utcDay), std::string(game), std::string(platform), first}];
+        while (!mine->done) {
+            if (writingHellos_) {
+                helloWritten_.wait(lock);
+                continue;
+            }
+            writingHellos_ = true;
+            std::shared_ptr<HelloBatch> batch = std::exchange(pendingHellos_, std::make_shared<HelloBatch>());
+            lock.unlock();
+            bool written = writeHellos(batch->counts);
+            lock.lock();
+            batch->written = written;
+            batch->done = true;
+            writingHellos_ = false;
+            helloWritten_.notify_all();
+        }
+        return mine->written;
     }
 
     std::optional<nlohmann::json> stats() override {
@@ -262,6 +293,24 @@ private:
         return false;
     }
 
+    bool writeHellos(const HelloCounts &counts) {
+        return attempt([&](PGconn *conn) {
+            // Usage counts need not wait for the log flush: a crash of the database server may lose
+            // the last fraction of a second of them, never a sync (syncs keep synchronous commit).
+            Result begun = runPlain(conn, "BEGIN; SET LOCAL synchronous_commit = off");
+            if (Outcome outcome = outcomeOf(conn, begun.get()); outcome != Outcome::Done) return outcome;
+            // Rows in one order in every process, so two batches never deadlock.
+            for (const auto &[row, count] : counts) {
+                const auto &[day, game, platform, first] = row;
+                Result upserted = run(conn, kHello, {day, game, platform, first ? "t" : "f", std::to_string(count)});
+                if (Outcome outcome = outcomeOf(conn, upserted.get()); outcome != Outcome::Done) return outcome;
+            }
+            Outcome committed = outcomeOf(conn, runPlain(conn, "COMMIT").get());
+            // A connection lost during COMMIT may have counted the batch: better miss it than count it twice.
+            return committed == Outcome::Retry && PQstatus(conn) != CONNECTION_OK ? Outcome::Failed : committed;
+        });
+    }
+
     Outcome syncOnce(PGconn *conn, const SyncCall &call, SyncAnswer &answer) {
         Result begun = runPlain(conn, "BEGIN");
         if (Outcome outcome = outcomeOf(conn, begun.get()); outcome != Outcome::Done) return outcome;
@@ -291,6 +340,10 @@ private:
     }
 
     Pool pool_;
+    std::mutex helloMutex_;
+    std::condition_variable helloWritten_;
+    std::shared_ptr<HelloBatch> pendingHellos_ = std::make_shared<HelloBatch>();
+    bool writingHellos_ = false;
 };
 
 } // namespace

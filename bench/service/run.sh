@@ -54,12 +54,24 @@ start_service() {
     exit 1
 }
 
-# One wrk run; prints "<label>: <n>/s p50 .. p99 .." from the script's result line.
+# CPU time the service has used so far, in clock ticks.
+service_ticks() {
+    awk '{print $14 + $15}' "/proc/$service_pid/stat"
+}
+
+# One wrk run; prints "<label>: <n>/s p50 .. p99 .. failed .. of <requests>" from the script's
+# result line and the service's own CPU time per request, which tells the service's share of the
+# time from wrk's (both share this machine's cores).
 drive() {
     label=$1
     script=$2
+    before=$(service_ticks)
     line=$(wrk -t"$threads" -c"$connections" -d"$duration" --latency -s "$here/$script" "$address" | grep '^result ')
-    echo "$label: ${line#result }"
+    after=$(service_ticks)
+    requests=${line##* of }
+    cpu=$(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v n="$requests" \
+        'BEGIN { printf "%.0f", (n > 0 ? t * 1e6 / hz / n : 0) }')
+    echo "$label: ${line#result }, service CPU ${cpu} us per request"
 }
 
 run_backend() {

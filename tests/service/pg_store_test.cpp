@@ -118,22 +118,27 @@ TEST(PgStore, ReconnectsAfterItsSessionsAreEnded) {
     EXPECT_TRUE(store->stats().has_value());
 }
 
-TEST(PgStore, CountsConcurrentHellosExactly) {
-    std::unique_ptr<Store> store = open(PgServer::shared().freshDatabase());
-    ASSERT_TRUE(store);
+TEST(PgStore, CountsConcurrentHellosFromSeveralProcessesExactly) {
+    std::string uri = PgServer::shared().freshDatabase();
+    std::unique_ptr<Store> stores[] = {open(uri), open(uri)};
+    ASSERT_TRUE(stores[0] && stores[1]);
     std::vector<std::thread> senders;
-    for (int t = 0; t < 4; ++t) {
+    for (int t = 0; t < 8; ++t) {
         senders.emplace_back([&, t] {
-            for (int i = 0; i < 40; ++i) EXPECT_TRUE(store->hello("2026-03-01", "glintara", "web", i % 4 == 0));
-            if (t == 0) EXPECT_TRUE(store->hello("2026-02-28", "other", "windows", false));
+            Store &store = *stores[t % 2];
+            for (int i = 0; i < 40; ++i) {
+                EXPECT_TRUE(store.hello("2026-03-01", "glintara", i % 2 ? "web" : "windows", i % 4 == 0));
+            }
+            if (t == 0) EXPECT_TRUE(store.hello("2026-02-28", "other", "windows", false));
         });
     }
     for (std::thread &sender : senders) sender.join();
     nlohmann::json expected = nlohmann::json::parse(R"([
         {"day": "2026-02-28", "game": "other", "platform": "windows", "first": false, "count": 1},
-        {"day": "2026-03-01", "game": "glintara", "platform": "web", "first": false, "count": 120},
-        {"day": "2026-03-01", "game": "glintara", "platform": "web", "first": true, "count": 40}])");
-    EXPECT_EQ(store->stats(), expected);
+        {"day": "2026-03-01", "game": "glintara", "platform": "web", "first": false, "count": 160},
+        {"day": "2026-03-01", "game": "glintara", "platform": "windows", "first": false, "count": 80},
+        {"day": "2026-03-01", "game": "glintara", "platform": "windows", "first": true, "count": 80}])");
+    EXPECT_EQ(stores[1]->stats(), expected);
 }
 
 TEST(PgStore, RefusesAServerItCannotReachWithOneLine) {
