@@ -1,0 +1,73 @@
+// The SQLite store on a real file: what the HTTP tests cannot reach.
+#include "service/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+
+#include <gtest/gtest.h>
+
+namespace glintara::service {
+namespace {
+
+namespace fs = std::filesystem;
+
+SyncCall call(const std::string &keyHash, std::int64_t delta, std::int64_t seq) {
+    SyncCall c;
+    c.keyHash = keyHash;
+    c.device = "aaaaaaaaaaaa";
+    c.game = "glintara";
+    c.delta = delta;
+    c.seq = seq;
+    c.sent.inv = {"fx-snow"};
+    return c;
+}
+
+void execOn(const fs::path &file, const char *sql) {
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Syncs that arrive together share one commit; one that fails there, after part of it was
+// written, must take nothing of the others with it and leave no trace of its own.
+TEST(SqliteStore, AFailingSyncInABatchChangesNothingAndLeavesTheOthers) {
+    std::string pattern = (fs::temp_directory_path() / "glintara-sqlite-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path file = fs::path(pattern) / "service.db";
+    std::string error;
+    auto store = openSqliteStore(file.string(), error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_EQ(store->sync(call("broken", 5, 1)).status, SyncStatus::Ok);
+    // Its device row cannot be written, so its next syncs fail after the account row was.
+    execOn(file, "CREATE TRIGGER refuse BEFORE UPDATE ON devices WHEN NEW.key_hash = 'broken' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    std::vector<std::future<SyncAnswer>> answers;
+    for (int i = 0; i < 16; ++i) {
+        std::string key = i % 2 ? "broken" : std::string("fine-").append(std::to_string(i));
+        answers.push_back(std::async(std::launch::async, [&, key] { return store->sync(call(key, 7, 2)); }));
+    }
+    for (int i = 0; i < 16; ++i) {
+        SyncAnswer answer = answers[i].get();
+        if (i % 2) {
+            EXPECT_EQ(answer.status, SyncStatus::Failed);
+        } else {
+            ASSERT_EQ(answer.status, SyncStatus::Ok);
+            EXPECT_EQ(answer.account.gems, 7);
+        }
+    }
+    // The failed syncs left the account as it was: a retry of its first sync adds nothing.
+    execOn(file, "DROP TRIGGER refuse");
+    SyncAnswer retry = store->sync(call("broken", 5, 1));
+    ASSERT_EQ(retry.status, SyncStatus::Ok);
+    EXPECT_EQ(retry.account.gems, 5);
+    store.reset();
+    fs::remove_all(pattern);
+}
+
+} // namespace
+} // namespace glintara::service
