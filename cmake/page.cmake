@@ -17,7 +17,7 @@ add_custom_target(glintara_art ALL
 add_custom_target(glintara_wasm ALL
   COMMAND ${PROJECT_SOURCE_DIR}/web/build.sh ${wasm} ${glintara_version} ${CMAKE_BUILD_TYPE}
           ${GLINTARA_SITE_ORIGIN} ${GLINTARA_SHARE_LINK} ${GLINTARA_SERVICE_ORIGIN}
-  BYPRODUCTS ${wasm}/glintara.js ${wasm}/glintara.wasm
+  BYPRODUCTS ${wasm}/glintara.js ${wasm}/glintara.wasm ${wasm}/next/glintara.js ${wasm}/next/glintara.wasm
   VERBATIM)
 
 # Packaging names the script, wasm and style sheet by content, so it runs only when they change.
@@ -30,3 +30,14 @@ add_custom_command(OUTPUT ${GLINTARA_DIST}/index.html
   VERBATIM)
 add_custom_target(glintara_page ALL DEPENDS ${GLINTARA_DIST}/index.html)
 add_dependencies(glintara_page glintara_wasm glintara_art)
+
+# The same page one version later (glintara_next_version), for the whole-update test's second
+# program (tests/host): the pictures and fonts of dist/, its own script and wasm.
+set(GLINTARA_DIST_NEXT ${PROJECT_BINARY_DIR}/dist-next)
+add_custom_command(OUTPUT ${GLINTARA_DIST_NEXT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${GLINTARA_DIST} ${GLINTARA_DIST_NEXT}
+  COMMAND ${PROJECT_SOURCE_DIR}/web/package.sh ${wasm}/next ${GLINTARA_DIST_NEXT}
+  DEPENDS ${GLINTARA_DIST}/index.html ${wasm}/next/glintara.js ${wasm}/next/glintara.wasm
+  VERBATIM)
+add_custom_target(glintara_page_next DEPENDS ${GLINTARA_DIST_NEXT}/index.html)
+add_dependencies(glintara_page_next glintara_page)

@@ -23,6 +23,16 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${PROJECT_BINARY_DIR}/gene
 add_library(glintara_version INTERFACE)
 target_include_directories(glintara_version INTERFACE ${PROJECT_BINARY_DIR})
 
+# The version after this one (patch + 1): the whole-update test runs a program of it
+# (tests/host), whose page compiles its own generated/version.h from <dir>.
+string(REGEX MATCH "^([0-9]+)\\.([0-9]+)\\.([0-9]+)" glintara_core_version ${glintara_version})
+math(EXPR glintara_next_patch "${CMAKE_MATCH_3} + 1")
+set(glintara_next_version "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${glintara_next_patch}")
+function(glintara_version_header version dir)
+  set(glintara_version ${version})
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/version.h.in ${dir}/generated/version.h @ONLY)
+endfunction()
+
 # Addresses of the maker, one place for the host (policy, open-URL allow-list) and the page (share
 # texts, sibling pages, the messaging link). The page's project is handed them by the top one.
 set(GLINTARA_SITE_ORIGIN "https://nimbra.example" CACHE STRING "The maker's web site (https origin)")
@@ -34,3 +44,8 @@ set(GLINTARA_SHARE_LINK "https://wa.me/?text=" CACHE STRING "The messaging share
 # update, since it could verify none.
 set(GLINTARA_UPDATE_ENDPOINT "${GLINTARA_SERVICE_ORIGIN}/updates/glintara/linux.json")
 set(GLINTARA_UPDATE_PUBKEY "" CACHE STRING "The maker's minisign public key, base64 of the .pub file")
+# The facts of one program file (version, installer kind), compiled into that program alone.
+function(glintara_build_facts target version)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/update/build_facts.cpp)
+  target_compile_definitions(${target} PRIVATE GLINTARA_PROGRAM_VERSION="${version}")
+endfunction()

@@ -10,6 +10,7 @@
 #include "src/shell.h"
 #include "src/update/build_facts.h"
 #include "src/update/commands.h"
+#include "src/update/install.h"
 #include "src/update/settings.h"
 
 namespace glintara {
@@ -40,7 +41,9 @@ int start(const AssetMap &assets, const AssetMap &icons, bool testBuild) {
         *bridge, updates, update::buildFacts(),
         {runOnWindowThread,
          [](std::int64_t channel, const nlohmann::json &event) { runInPage(callbackScript(channel, event)); },
-         update::installHere});
+         [version = update::buildFacts().version, mode = updates.windowsMode](const std::string &file, bool restart) {
+             return update::installHere(file, restart, version, mode);
+         }});
 
     // 3 and 4. The main window, its web view with the bridge and the link-click
     // script in every page, on the entry page.

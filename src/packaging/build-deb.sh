@@ -14,6 +14,9 @@ root=$work/root
 icons=$root/usr/share/icons/hicolor
 
 install -D -m755 -s "$exe" "$root/usr/bin/glintara"
+# The program records how it was installed: a packaged one leaves its updates to the package manager.
+perl -0777 -pi -e 's/glintara-installer-kind=bin\0/glintara-installer-kind=deb\0/ == 1 or die "no installer kind mark\n"' \
+  "$root/usr/bin/glintara"
 install -D -m644 "$here/$id.desktop" "$root/usr/share/applications/$id.desktop"
 for png in "$icon_dir"/glintara-*.png; do
   size=$(basename "$png" .png)

@@ -6,8 +6,6 @@
 #include <thread>
 
 #include "src/host_names.h"
-#include "src/update/build_facts.h"
-#include "src/update/linux_install.h"
 
 namespace glintara::update {
 namespace {
@@ -150,15 +148,6 @@ void addUpdaterCommands(Bridge &bridge, UpdateSettings settings, BuildFacts fact
         if (!readRestart(args, restart)) return settle.reject("`restartAfterInstall` must be true or false");
         settle.reject(c->host.install(c->held.files.at(bytes), restart));
     });
-}
-
-std::string installHere(const std::string &file, bool restart) {
-    std::string program = runningProgramPath();
-    std::vector<std::string> args = runningProgramArgs();
-    bool packaged = buildFacts().kind == "deb";
-    if (std::string problem = replaceProgram(file, program, packaged); !problem.empty()) return problem;
-    if (!restart) std::exit(0);
-    return restartProgram(program, args);
 }
 
 } // namespace glintara::update

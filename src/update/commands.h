@@ -25,8 +25,4 @@ struct UpdaterHost {
 // Adds the four commands (host_names::kUpdate*) to `bridge`.
 void addUpdaterCommands(Bridge &bridge, UpdateSettings settings, BuildFacts facts, UpdaterHost host);
 
-// This platform's install: on Linux the program file replaced, then restarted
-// or ended.
-std::string installHere(const std::string &file, bool restart);
-
 } // namespace glintara::update

@@ -6,10 +6,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "src/update/build_facts.h"
+#include "src/update/install.h"
 
 namespace glintara::update {
 
@@ -38,7 +42,8 @@ std::string replaceProgram(std::string_view file, const std::string &programPath
                                                 "ELF")
         return "invalid updater binary format";
     std::string folder = programPath.substr(0, programPath.rfind('/') + 1);
-    if (packaged || programPath.empty() || access(programPath.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK | X_OK) != 0)
+    if (packaged || programPath.empty() || access(programPath.c_str(), W_OK) != 0 ||
+        access(folder.c_str(), W_OK | X_OK) != 0)
         return "glintara was installed by the system's package manager; update it there";
 
     std::string temp = folder + ".glintara-update-XXXXXX";
@@ -65,6 +70,15 @@ std::string restartProgram(const std::string &programPath, const std::vector<std
     argv.push_back(nullptr);
     execv(programPath.c_str(), argv.data());
     return std::string("the new version could not be started: ") + std::strerror(errno);
+}
+
+std::string installHere(const std::string &file, bool restart, const std::string &, InstallMode) {
+    std::string program = runningProgramPath();
+    std::vector<std::string> args = runningProgramArgs();
+    bool packaged = buildFacts().kind == "deb";
+    if (std::string problem = replaceProgram(file, program, packaged); !problem.empty()) return problem;
+    if (!restart) std::exit(0);
+    return restartProgram(program, args);
 }
 
 } // namespace glintara::update

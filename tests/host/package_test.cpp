@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "generated/version.h"
 #include "tests/support/process_fixture.h"
@@ -37,6 +39,16 @@ TEST(Package, InstallsTheProgramItsEntryAndIconsAndStarts) {
     // The packaged program stays up on a display until it is ended.
     fs::path root = out / "root";
     ASSERT_EQ(testing::runProcess({"dpkg-deb", "-x", deb, root.string()}, {}, 30).status, 0);
+    // The packaged program records that the package manager installed it (its updates are left
+    // to that); the plain build records a plain copy.
+    auto kindMark = [](const fs::path &program, const std::string &kind) {
+        std::ifstream in(program, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.find("glintara-installer-kind=" + kind + std::string(1, '\0')) != std::string::npos;
+    };
+    EXPECT_TRUE(kindMark(root / "usr/bin/glintara", "deb"));
+    EXPECT_FALSE(kindMark(root / "usr/bin/glintara", "bin"));
+    EXPECT_TRUE(kindMark(GLINTARA_PROGRAM, "bin"));
     testing::ProcessResult run = testing::runProcess(
         {"timeout", "6", "xvfb-run", "-a", (root / "usr/bin/glintara").string()},
         {{"XDG_DATA_HOME", (out / "data").string()}, {"XDG_CACHE_HOME", (out / "cache").string()}}, 60);

@@ -1,0 +1,167 @@
+// glintara-update: the updater's check, signature verification and installer
+// command lines, for the maker checking a release before and after publishing it.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/quote_input.h"
+#include "src/update/build_facts.h"
+#include "src/update/installer.h"
+#include "src/update/minisign.h"
+#include "src/update/updater.h"
+
+namespace glintara {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char *kUsage =
+    "usage: glintara-update check --endpoint URL --pubkey TEXT --current VERSION [--ca FILE] [--os windows|linux] "
+    "[--kind K]\n"
+    "       glintara-update verify FILE --signature TEXT --pubkey TEXT --version V\n"
+    "       glintara-update command nsis|msi --mode basicUi|quiet|passive --file PATH [--no-restart] [-- ARGS...]\n";
+
+struct BadArgs {
+    std::string line;
+};
+
+// "--name value" options; `flags` take no value; after "--" the rest are `rest`.
+struct Options {
+    std::map<std::string, std::string> values;
+    std::vector<std::string> positional, rest;
+    bool has(const std::string &name) const { return values.count(name) > 0; }
+    std::string get(const std::string &name) const {
+        auto it = values.find(name);
+        if (it == values.end()) throw BadArgs{"missing " + name};
+        return it->second;
+    }
+};
+
+Options readOptions(const std::vector<std::string> &args, const std::vector<std::string> &names,
+                    const std::vector<std::string> &flags = {}) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--" && !flags.empty()) {
+            o.rest.assign(args.begin() + long(i) + 1, args.end());
+            break;
+        }
+        if (a.rfind("--", 0) != 0) {
+            o.positional.push_back(a);
+            continue;
+        }
+        bool isFlag = std::find(flags.begin(), flags.end(), a) != flags.end();
+        if (!isFlag && std::find(names.begin(), names.end(), a) == names.end())
+            throw BadArgs{"unknown option " + quoteInput(a)};
+        if (o.has(a)) throw BadArgs{a + " given twice"};
+        if (isFlag) {
+            o.values[a] = "";
+            continue;
+        }
+        if (i + 1 >= args.size()) throw BadArgs{a + " needs a value"};
+        o.values[a] = args[++i];
+    }
+    return o;
+}
+
+void print(const json &value) {
+    std::printf("%s\n", value.dump(-1, ' ', false, json::error_handler_t::replace).c_str());
+}
+
+int failWith(const std::string &error) {
+    print({{"error", error}});
+    return 1;
+}
+
+int check(const std::vector<std::string> &args) {
+    Options o = readOptions(args, {"--endpoint", "--pubkey", "--current", "--ca", "--os", "--kind"});
+    if (!o.positional.empty()) throw BadArgs{"unexpected " + quoteInput(o.positional[0])};
+    update::BuildFacts facts = update::buildFacts();
+    facts.version = o.get("--current");
+    if (!update::parseVersion(facts.version)) throw BadArgs{"--current must be a version like 0.3.3"};
+    if (o.has("--os")) facts.os = o.get("--os");
+    if (facts.os != "windows" && facts.os != "linux") throw BadArgs{"--os must be windows or linux"};
+    if (o.has("--kind")) facts.kind = o.get("--kind");
+    update::UpdateSettings settings;
+    settings.endpoints = {o.get("--endpoint")};
+    settings.publicKey = o.get("--pubkey");
+    if (o.has("--ca")) settings.caFile = o.get("--ca");
+    if (std::string problem = update::checkUpdateSettings(settings); !problem.empty()) return failWith(problem);
+    if (settings.publicKey.empty()) throw BadArgs{"--pubkey must not be empty"};
+    update::CheckResult r = update::checkForUpdate(settings, facts, {});
+    if (!r.error.empty()) return failWith(r.error);
+    if (!r.update) {
+        print(nullptr);
+        return 0;
+    }
+    // No program holds the update here, so the record has no handle; the address is the maker's to check.
+    json record = update::updateRecord(*r.update, 0);
+    record.erase("rid");
+    record["url"] = r.update->download.url;
+    print(record);
+    return 0;
+}
+
+int verify(const std::vector<std::string> &args) {
+    Options o = readOptions(args, {"--signature", "--pubkey", "--version"});
+    if (o.positional.size() != 1) throw BadArgs{"verify takes one FILE"};
+    std::FILE *in = std::fopen(o.positional[0].c_str(), "rb");
+    if (!in) throw BadArgs{"cannot read " + quoteInput(o.positional[0])};
+    std::string file;
+    char buffer[1 << 16];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) file.append(buffer, n);
+    std::fclose(in);
+    std::string problem = update::verifySignature(file, o.get("--signature"), o.get("--pubkey"), o.get("--version"));
+    if (!problem.empty()) return failWith(problem);
+    print({{"ok", true}});
+    return 0;
+}
+
+int command(const std::vector<std::string> &args) {
+    Options o = readOptions(args, {"--mode", "--file"}, {"--no-restart"});
+    if (o.positional.size() != 1 || (o.positional[0] != "nsis" && o.positional[0] != "msi"))
+        throw BadArgs{"command takes nsis or msi"};
+    update::InstallMode mode;
+    if (!update::parseInstallMode(o.get("--mode"), mode)) throw BadArgs{"--mode must be basicUi, quiet or passive"};
+    bool relaunch = !o.has("--no-restart");
+    update::ShellCommand c = o.positional[0] == "nsis"
+                                 ? update::nsisCommand(mode, o.get("--file"), o.rest, relaunch)
+                                 : update::msiCommand(mode, o.get("--file"), o.rest, relaunch, "C:\\Windows");
+    print({{"program", c.program}, {"parameters", c.parameters}});
+    return 0;
+}
+
+int run(int argc, char **argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.empty()) throw BadArgs{"missing command"};
+        std::string name = args[0];
+        args.erase(args.begin());
+        if (name == "check") return check(args);
+        if (name == "verify") return verify(args);
+        if (name == "command") return command(args);
+        throw BadArgs{"unknown command " + quoteInput(name)};
+    } catch (const BadArgs &bad) {
+        std::fprintf(stderr, "glintara-update: %s\n", bad.line.c_str());
+        return 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "glintara-update: %s\n", e.what());
+        return 2;
+    }
+}
+
+} // namespace
+} // namespace glintara
+
+int main(int argc, char **argv) {
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        std::fputs(glintara::kUsage, stdout);
+        return 0;
+    }
+    return glintara::run(argc, argv);
+}
