@@ -115,6 +115,30 @@ test('offline the sync says so and loses nothing; back online the gems arrive', 
   }
 });
 
+test('gems claimed just before the page closes reach the account on the way out', async () => {
+  const a = await device();
+  const b = await device();
+  try {
+    const key = 'nk_33333444445555566666';
+    const { page } = await a.open({ 'nimbra.player': key, 'nimbra.keyon': '1' });
+    await page.waitForFunction(() => window.__nm.store.synced, null, { timeout: 10000 });
+    await page.click('#hud [data-nm=daily]');
+    await page.click('#nm [data-nm=take-daily]');
+    const gems = (await wallet(page)).gems;
+    assert.ok(gems > 0);
+    await page.close({ runBeforeUnload: true }); // hidden while closing: a keepalive sync
+
+    const { page: other } = await b.open({ [WALLET]: { v: 1, gems: 0 } });
+    await keyTab(other);
+    await other.fill('#nm-keyin', 'NIM-33333-44444-55555-66666');
+    await other.press('#nm-keyin', 'Enter');
+    await other.waitForFunction((n) => window.__nm.store.gems === n, gems, { timeout: 10000 });
+  } finally {
+    await a.close();
+    await b.close();
+  }
+});
+
 test('the hello goes once per UTC day, and never under automation', async () => {
   const d = await device();
   try {
