@@ -25,15 +25,22 @@ using testing::TempDir;
 using testing::TestCa;
 
 // Waits for the page's own update check (2.5 s after start) to settle, then
-// reports the running version; a program that replaces itself never gets there.
+// reports the running version and the update notices it showed meanwhile; a
+// program that replaces itself never gets there.
 constexpr const char *kAwaitCheck = R"JS(
+  const notices = [];
+  new MutationObserver(() => {
+    const n = document.getElementById("nm-notice-t");
+    if (n && notices[notices.length - 1] !== n.textContent) notices.push(n.textContent);
+  }).observe(document.body, { childList: true, subtree: true, characterData: true });
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
   for (let i = 0; i < 300; i++) {
     const s = window.__nmUpdate;
     if (typeof s === "string" && s !== "" && s !== "installing") break;
     await sleep(100);
   }
-  return { version: window.__nmVersion, update: window.__nmUpdate };
+  return { version: window.__nmVersion, update: window.__nmUpdate, notices,
+           noticeLeft: !!document.getElementById("nm-notice") };
 )JS";
 
 struct Outcome {
@@ -105,7 +112,11 @@ TEST_F(UpdateWindow, ReplacesItselfWithTheNextVersionAndRunsIt) {
     Outcome r = run(kAwaitCheck);
     ASSERT_EQ(r.status, 0) << r.err;
     // Only the new version got to report: the old one was replaced before its check settled.
-    EXPECT_EQ(r.report["result"], (json{{"version", GLINTARA_NEXT_VERSION}, {"update", "current"}})) << r.report.dump();
+    EXPECT_EQ(r.report["result"], (json{{"version", GLINTARA_NEXT_VERSION},
+                                        {"update", "current"},
+                                        {"notices", json::array()},
+                                        {"noticeLeft", false}}))
+        << r.report.dump();
     EXPECT_TRUE(readFile(program) == readFile(GLINTARA_PROBE_NEXT)); // not EXPECT_EQ: no binary dump
     EXPECT_EQ(fs::status(program).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
     std::vector<std::string> left;
@@ -120,18 +131,27 @@ TEST_F(UpdateWindow, AForgedOrOlderReleaseLeavesTheProgramRunningAndUntouched) {
         std::string version;
         const SigningKey *key;
         std::string update;
+        json notices;
     } cases[] = {
-        {"signed with another key", GLINTARA_NEXT_VERSION, &stranger,
-         "error: The signature was created with a different key than the one provided"},
-        {"an older version", "0.0.1", maker, "current"},
-        {"the same version", std::string(kVersion), maker, "current"},
+        // The offer is shown, and its notice removed when the file turns out forged.
+        {"signed with another key",
+         GLINTARA_NEXT_VERSION,
+         &stranger,
+         "error: The signature was created with a different key than the one provided",
+         {"Updating glintara to version " GLINTARA_NEXT_VERSION "…"}},
+        {"an older version", "0.0.1", maker, "current", json::array()},
+        {"the same version", std::string(kVersion), maker, "current", json::array()},
     };
     std::string original = readFile(program);
     for (const Case &c : cases) {
         publish(GLINTARA_PROBE_NEXT, c.version, *c.key);
         Outcome r = run(kAwaitCheck);
         ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
-        EXPECT_EQ(r.report["result"], (json{{"version", std::string(kVersion)}, {"update", c.update}})) << c.name;
+        EXPECT_EQ(r.report["result"], (json{{"version", std::string(kVersion)},
+                                            {"update", c.update},
+                                            {"notices", c.notices},
+                                            {"noticeLeft", false}}))
+            << c.name;
         EXPECT_TRUE(readFile(program) == original) << c.name;
     }
 }
