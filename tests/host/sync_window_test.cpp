@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -51,7 +52,9 @@ TEST(SyncWindow, TheDesktopProgramSyncsWithTheServiceOnLoopback) {
     fs::path home = fs::temp_directory_path() / ("glintara-sync-window-" + std::to_string(getpid()));
     fs::create_directories(home);
     {
-        service::testing::ServiceProcess service({"--db", (home / "service.db").string(), "--web", GLINTARA_DIST},
+        std::ofstream(home / "stats-token") << "window-test-token";
+        service::testing::ServiceProcess service({"--db", (home / "service.db").string(), "--web", GLINTARA_DIST,
+                                                  "--stats-token-file", (home / "stats-token").string()},
                                                  home / "service.log");
         ASSERT_TRUE(service.running());
         std::string origin = "http://127.0.0.1:" + std::to_string(service.port());
@@ -94,6 +97,14 @@ TEST(SyncWindow, TheDesktopProgramSyncsWithTheServiceOnLoopback) {
         json account = json::parse(answer->body);
         EXPECT_EQ(account["gems"], 10);
         EXPECT_NE(std::find(account["inv"].begin(), account["inv"].end(), "fx-supporter"), account["inv"].end());
+
+        // The program's first start sent its hello, as the desktop platform.
+        httplib::Result stats = service.client().Get("/api/stats", {{"Authorization", "Bearer window-test-token"}});
+        ASSERT_TRUE(stats && stats->status == 200);
+        json hellos = json::array();
+        for (const json &row : json::parse(stats->body))
+            if (row["game"] == "glintara") hellos.push_back({row["platform"], row["first"], row["count"]});
+        EXPECT_EQ(hellos, json::parse(R"([["windows", true, 1]])")) << stats->body;
     }
     fs::remove_all(home);
 }
