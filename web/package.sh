@@ -35,8 +35,9 @@ mv "$tmp/style.css" "$tmp/$style"
 # Only this step's own earlier outputs are replaced.
 rm -f "$dist"/assets/index-*.js "$dist"/assets/index-*.wasm "$dist"/assets/style-*.css
 cp "$tmp/$script" "$tmp/$wasm" "$tmp/$style" "$dist/assets/"
-# The wasm is fetched from the start, beside the script that asks for it.
-sed -e "s/@SCRIPT@/$script/" -e "s/@STYLE@/$style/" -e "s/@WASM@/$wasm/" "$here/static/index.html" > "$dist/index.html"
+# The wasm and the map's font are fetched from the start, beside the script that asks for them.
+sed -e "s/@SCRIPT@/$script/" -e "s/@STYLE@/$style/" -e "s/@WASM@/$wasm/" -e "s/@FONT700WOFF2@/$(font 700 woff2)/" \
+    "$here/static/index.html" > "$dist/index.html"
 
 # The web build's offline worker and app manifest; the manifest's description is the entry
 # page's own, so the two never disagree.

@@ -137,7 +137,6 @@ void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
     ctx.stroke();
 
     std::string number = std::to_string(n.e);
-    ctx.font(n.e > 99 ? "700 17px Fredoka, sans-serif" : "700 20px Fredoka, sans-serif");
     ctx.lineWidth(4);
     ctx.strokeStyle("rgba(0,0,0,.25)");
     ctx.strokeText(number, n.x, n.y + 1);
@@ -170,7 +169,13 @@ void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
     ctx.lineJoin("round");
     ctx.textAlign("center");
     ctx.textBaseline("middle");
-    for (const Node &n : nodes) node(ctx, scene, n, nowMs / 1000);
+    // The font is set only where it changes: each setting is parsed anew by the browser.
+    std::string_view font;
+    for (const Node &n : nodes) {
+        std::string_view wanted = n.e > 99 ? "700 17px Fredoka, sans-serif" : "700 20px Fredoka, sans-serif";
+        if (wanted != font) ctx.font(font = wanted);
+        node(ctx, scene, n, nowMs / 1000);
+    }
     ctx.restore();
 }
 

@@ -150,6 +150,16 @@ TEST_F(MapDrawTest, NumbersShrinkFromLevelOneHundred) {
     EXPECT_TRUE(canvas.has("strokeText(101," + g(x(101)) + "," + g(y(101) + 1) + ")"));
 }
 
+// Every font setting is parsed by the browser: a frame sets each node font once, where the
+// numbers change size, not once per node.
+TEST_F(MapDrawTest, NodeFontsAreSetWhereTheyChange) {
+    save.top = 100;
+    scrollToLevel(map, MapView{W, H, save.top}, 99);
+    draw();
+    EXPECT_EQ(canvas.count("font(700 20px"), 1);
+    EXPECT_EQ(canvas.count("font(700 17px"), 1);
+}
+
 TEST_F(MapDrawTest, StarsUnderUnlockedLevelsButNotTheCurrentOne) {
     save.top = 5;
     save.stars = "3100";
