@@ -99,7 +99,9 @@ Outcome outcomeOf(PGconn *conn, const PGresult *result) {
     if (PQstatus(conn) != CONNECTION_OK) return Outcome::Retry;
     const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
     bool raced = state && (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0);
-    return raced ? Outcome::Retry : Outcome::Failed;
+    // Connection exceptions and a server shutting the session down: a fresh connection may succeed.
+    bool cut = state && (std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0);
+    return raced || cut ? Outcome::Retry : Outcome::Failed;
 }
 
 Result run(PGconn *conn, const Statement &statement, const std::vector<std::string> &params) {
@@ -109,6 +111,44 @@ Result run(PGconn *conn, const Statement &statement, const std::vector<std::stri
 }
 
 Result runPlain(PGconn *conn, const char *sql) { return Result(PQexec(conn, sql)); }
+
+// One statement of a pipeline: a prepared one with its parameters, or `sql` without any.
+struct Step {
+    const Statement *statement = nullptr;
+    std::vector<std::string> params;
+    const char *sql = nullptr;
+};
+
+// Sends all the steps at once and reads their results in order: one round trip instead of one per
+// statement. The first failure decides the outcome (the server skips the steps after it).
+Outcome pipeline(PGconn *conn, const std::vector<Step> &steps, std::vector<Result> &results) {
+    auto broken = [&] { return PQstatus(conn) == CONNECTION_OK ? Outcome::Failed : Outcome::Retry; };
+    if (!PQenterPipelineMode(conn)) return broken();
+    bool sent = true;
+    for (const Step &step : steps) {
+        std::vector<const char *> values;
+        for (const std::string &param : step.params) values.push_back(param.c_str());
+        sent = sent && (step.statement ? PQsendQueryPrepared(conn, step.statement->name, step.statement->params,
+                                                             values.data(), nullptr, nullptr, 0)
+                                       : PQsendQueryParams(conn, step.sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
+    }
+    Outcome outcome = sent && PQpipelineSync(conn) ? Outcome::Done : broken();
+    for (std::size_t i = 0; outcome != Outcome::Retry && sent && i < steps.size(); ++i) {
+        Result result(PQgetResult(conn));
+        if (!result) {
+            outcome = broken();
+            break;
+        }
+        PQclear(PQgetResult(conn)); // the end of this step's results
+        if (outcome == Outcome::Done) outcome = outcomeOf(conn, result.get());
+        results.push_back(std::move(result));
+    }
+    Result synced(PQgetResult(conn));
+    if (PQresultStatus(synced.get()) != PGRES_PIPELINE_SYNC && outcome == Outcome::Done) outcome = broken();
+    // A connection left in pipeline mode is not given back to the pool.
+    PQexitPipelineMode(conn);
+    return outcome == Outcome::Failed && PQstatus(conn) != CONNECTION_OK ? Outcome::Retry : outcome;
+}
 
 json parsedOr(const char *text, json fallback) {
     json value = json::parse(text, nullptr, false);
@@ -164,7 +204,10 @@ public:
     }
 
     void give(Conn conn) {
-        if (PQstatus(conn.get()) != CONNECTION_OK || PQtransactionStatus(conn.get()) != PQTRANS_IDLE) return drop();
+        if (PQstatus(conn.get()) != CONNECTION_OK || PQtransactionStatus(conn.get()) != PQTRANS_IDLE ||
+            PQpipelineStatus(conn.get()) != PQ_PIPELINE_OFF) {
+            return drop();
+        }
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(conn));
         freed_.notify_one();
@@ -311,30 +354,31 @@ private:
         });
     }
 
+    // Two round trips: BEGIN, the account created, locked and read with the device's row; then
+    // the merged account and the device's row written, COMMIT.
     Outcome syncOnce(PGconn *conn, const SyncCall &call, SyncAnswer &answer) {
-        Result begun = runPlain(conn, "BEGIN");
-        if (Outcome outcome = outcomeOf(conn, begun.get()); outcome != Outcome::Done) return outcome;
-        if (!call.join) {
-            Outcome outcome = outcomeOf(conn, run(conn, kCreate, {call.keyHash}).get());
-            if (outcome != Outcome::Done) return outcome;
-        }
-        Result row = run(conn, kLoad, {call.keyHash, call.device});
-        if (Outcome outcome = outcomeOf(conn, row.get()); outcome != Outcome::Done) return outcome;
-        if (PQntuples(row.get()) == 0) {
+        std::vector<Step> opening{{nullptr, {}, "BEGIN"}};
+        if (!call.join) opening.push_back({&kCreate, {call.keyHash}});
+        opening.push_back({&kLoad, {call.keyHash, call.device}});
+        std::vector<Result> opened;
+        if (Outcome outcome = pipeline(conn, opening, opened); outcome != Outcome::Done) return outcome;
+        const PGresult *row = opened.back().get();
+        if (PQntuples(row) == 0) {
             answer.status = SyncStatus::UnknownKey;
             return Outcome::Done;
         }
 
-        Holdings account = holdingsOf(row.get());
-        std::optional<Applied> last = appliedOf(row.get());
+        Holdings account = holdingsOf(row);
+        std::optional<Applied> last = appliedOf(row);
         account.gems = addGems(account.gems, gemsToAdd(last, call.seq, call.delta, call.join));
         mergeInto(account, call.sent);
         Applied kept = appliedAfter(last, call.seq, call.delta, call.join);
         std::vector<std::string> params{
             call.keyHash,           call.device,          std::to_string(account.gems), json(account.inv).dump(),
             account.seasons.dump(), account.daily.dump(), std::to_string(kept.seq),     std::to_string(kept.delta)};
-        if (Outcome outcome = outcomeOf(conn, run(conn, kSave, params).get()); outcome != Outcome::Done) return outcome;
-        if (Outcome outcome = outcomeOf(conn, runPlain(conn, "COMMIT").get()); outcome != Outcome::Done) return outcome;
+        std::vector<Result> closed;
+        Outcome outcome = pipeline(conn, {{&kSave, std::move(params)}, {nullptr, {}, "COMMIT"}}, closed);
+        if (outcome != Outcome::Done) return outcome;
         answer = {SyncStatus::Ok, std::move(account)};
         return Outcome::Done;
     }
