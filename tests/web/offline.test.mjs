@@ -71,12 +71,15 @@ test('a page loaded once starts again from the cache with the service stopped', 
     const stored = await page.evaluate(async () => {
       const missing = await fetch('./art/no-such-picture.png');
       const icon = await fetch('./icon-192.png');
+      const seasons = await fetch('./seasons.json', { cache: 'no-store' });
       await new Promise((r) => setTimeout(r, 300)); // the worker stores in the background
       const cache = await caches.open('glintara-v1');
       return { missing: missing.status, kept: !!(await cache.match('./art/no-such-picture.png')),
-               icon: !!(await cache.match('./icon-192.png')), sync: !!(await cache.match('./api/sync')) };
+               icon: !!(await cache.match('./icon-192.png')), sync: !!(await cache.match('./api/sync')),
+               seasons: [seasons.status, !!(await cache.match('./seasons.json'))] };
     });
-    assert.deepEqual(stored, { missing: 404, kept: false, icon: true, sync: false });
+    // The season file is asked for uncached, so the worker leaves it to the network as well.
+    assert.deepEqual(stored, { missing: 404, kept: false, icon: true, sync: false, seasons: [200, false] });
 
     await service.stop();
     await page.reload();

@@ -24,8 +24,10 @@ function keep(request, response) {
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  // Requests to the game service, other sites and every POST pass straight through.
+  // Requests to the game service, other sites and every POST pass straight through, and so do
+  // those that ask for no stored answer (the season file), or a cached copy would stand forever.
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  if (request.cache === "no-store") return;
   if (request.mode === "navigate") {
     // The entry page comes from the network while there is one: it names this release's files.
     event.respondWith(
