@@ -132,8 +132,10 @@ Outcome pipeline(PGconn *conn, const std::vector<Step> &steps, std::vector<Resul
                                                              values.data(), nullptr, nullptr, 0)
                                        : PQsendQueryParams(conn, step.sql, 0, nullptr, nullptr, nullptr, nullptr, 0));
     }
-    Outcome outcome = sent && PQpipelineSync(conn) ? Outcome::Done : broken();
-    for (std::size_t i = 0; outcome != Outcome::Retry && sent && i < steps.size(); ++i) {
+    // A connection that could not send all stays in pipeline mode, which keeps it out of the pool.
+    if (!sent || !PQpipelineSync(conn)) return broken();
+    Outcome outcome = Outcome::Done;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
         Result result(PQgetResult(conn));
         if (!result) {
             outcome = broken();
