@@ -129,7 +129,9 @@ HttpResponse httpGet(const HttpRequest &request) {
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, std::min(request.timeoutMs.value_or(kOverallTimeoutMs), kOverallTimeoutMs));
+    // A caller's time-out only shortens the limit (0 would mean none to libcurl).
+    long timeoutMs = request.timeoutMs.value_or(kOverallTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? std::min(timeoutMs, kOverallTimeoutMs) : kOverallTimeoutMs);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, problem);

@@ -23,7 +23,7 @@ struct HttpRequest {
     std::string accept; // sent unless `headers` name Accept
     Headers headers;    // the caller's own
     std::string userAgent;
-    std::optional<long> timeoutMs; // overall; at most kOverallTimeoutMs
+    std::optional<long> timeoutMs; // overall; only shortens kOverallTimeoutMs
     std::string proxy;
     std::string caFile; // trusted certificates instead of the system's, when set
     std::uint64_t maxBytes = kMaxManifestBytes;

@@ -2,7 +2,9 @@
 // certificate authority and minisign keys made for the test.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "src/update/updater.h"
 #include "tests/host/update_fixture.h"
@@ -24,6 +26,7 @@ struct Answer {
     int status = 200;
     std::string body;
     size_t declaredLength = 0; // a Content-Length far beyond the body, when set
+    int delayMs = 0;           // before answering
 };
 
 class UpdateHttps : public ::testing::Test {
@@ -57,6 +60,7 @@ protected:
                 res.status = 404;
                 return;
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(it->second.delayMs));
             res.status = it->second.status;
             if (res.status == 302) {
                 res.set_header("Location", it->second.body);
@@ -205,6 +209,16 @@ TEST_F(UpdateHttps, TrustsOnlyHttpsItCanVerify) {
     seen.clear();
     EXPECT_EQ(outcome(check()), "null");
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(UpdateHttps, ACallersTimeOutEndsAStalledAnswer) {
+    answers["/updates/glintara/linux.json"] = {200, manifest("0.3.4").dump()};
+    answers["/stalled.json"] = {200, "{}", 0, 1500};
+    settings.endpoints = {server.url("/stalled.json"), server.url("/updates/glintara/linux.json")};
+    EXPECT_EQ(outcome(check({{}, 200, ""})), "0.3.4"); // the stalled endpoint is given up, the next one answers
+    settings.endpoints = {server.url("/stalled.json")};
+    std::string stalled = outcome(check({{}, 200, ""}));
+    EXPECT_NE(stalled.find("timed out after 20"), std::string::npos) << stalled;
 }
 
 TEST_F(UpdateHttps, DownloadsWithEventsAndVerifies) {
