@@ -1,6 +1,7 @@
 // SIGKILL in the middle of a burst of syncs: whatever the service answered must be in its store
 // after a restart, and the requests left unanswered complete exactly once when retried.
 #include <atomic>
+#include <cstdio>
 #include <optional>
 #include <thread>
 
@@ -47,8 +48,11 @@ TEST_P(KillDuringSyncs, EveryAnsweredSyncIsKeptAndRetriesCompleteTheRest) {
     std::vector<Client> clients;
     for (int k = 0; k < kKeys; ++k) {
         for (int d = 0; d < kDevicesPerKey; ++d) {
-            clients.push_back({.key = "nk_" + std::string(19, 'a') + std::to_string(k),
-                               .device = "device" + std::to_string(k) + std::to_string(d) + "0000"});
+            Client &client = clients.emplace_back();
+            client.key = "nk_aaaaaaaaaaaaaaaaaaa" + std::to_string(k);
+            char device[16];
+            std::snprintf(device, sizeof device, "device%d%d0000", k, d);
+            client.device = device;
         }
     }
 
@@ -60,8 +64,9 @@ TEST_P(KillDuringSyncs, EveryAnsweredSyncIsKeptAndRetriesCompleteTheRest) {
             Client &client = clients[c];
             while (true) {
                 ++client.seq;
-                Sent sent{client.seq, 1 + (client.seq * 7 + static_cast<std::int64_t>(c)) % 9,
-                          "c" + std::to_string(c) + "-" + std::to_string(client.seq)};
+                char item[32];
+                std::snprintf(item, sizeof item, "c%zu-%lld", c, static_cast<long long>(client.seq));
+                Sent sent{client.seq, 1 + (client.seq * 7 + static_cast<std::int64_t>(c)) % 9, item};
                 client.unanswered = sent;
                 if (!answer(http.Post("/api/sync", body(client, sent).dump(), "application/json"))) return;
                 client.unanswered.reset();
@@ -81,7 +86,9 @@ TEST_P(KillDuringSyncs, EveryAnsweredSyncIsKeptAndRetriesCompleteTheRest) {
 
     // A device of its own reads each account, so the senders' rows stay as the kill left them.
     auto account = [&](const std::string &key, std::int64_t seq) {
-        Client reader{.key = key, .device = "reader000000"};
+        Client reader;
+        reader.key = key;
+        reader.device = "reader000000";
         std::optional<json> read = answer(postJson("/api/sync", body(reader, {seq, 0, "reader"})));
         EXPECT_TRUE(read);
         return read.value_or(json::object());

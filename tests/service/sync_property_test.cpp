@@ -28,7 +28,7 @@ const char *const kSeasons[] = {"2026-winter", "2026-spring"};
 std::vector<nimbra::CatalogueItem> catalogue() {
     std::vector<nimbra::CatalogueItem> items;
     for (const char *id : {"hat-star", "trail-spark", "frame-gold", "board-night", "hat-crown", "fx-snow"}) {
-        items.push_back({.id = id});
+        items.emplace_back().id = id;
     }
     return items;
 }
@@ -141,7 +141,7 @@ TEST_P(SyncProperty, DevicesSharingAKeyEndWithTheSameHoldingsWhateverFails) {
     auto chance = [&](int percent) { return static_cast<int>(random() % 100) < percent; };
 
     start();
-    devices_ = {{.id = "devicea00001"}, {.id = "deviceb00002"}, {.id = "devicec00003"}};
+    for (const char *id : {"devicea00001", "deviceb00002", "devicec00003"}) devices_.emplace_back().id = id;
     devices_[0].keyOn = true;
     for (std::uint64_t round = 0; round < rounds && !HasFailure(); ++round) {
         Device &device = devices_[random() % devices_.size()];
