@@ -124,6 +124,19 @@ TEST_F(UpdateWindow, ReplacesItselfWithTheNextVersionAndRunsIt) {
     EXPECT_EQ(left, std::vector<std::string>{"glintara"});
 }
 
+TEST_F(UpdateWindow, WithoutRestartTheProgramIsReplacedAndEnds) {
+    publish(GLINTARA_PROBE_NEXT, GLINTARA_NEXT_VERSION, *maker);
+    Outcome r = run(R"JS(
+      const host = window.__GLINTARA_HOST__;
+      const update = await host.invoke("updater|check", {});
+      await host.invoke("updater|download_and_install", { rid: update.rid, headers: [], restartAfterInstall: false });
+      return "still running";
+    )JS");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.report.is_discarded()) << r.report.dump(); // no probe report: it ended at once
+    EXPECT_TRUE(readFile(program) == readFile(GLINTARA_PROBE_NEXT));
+}
+
 TEST_F(UpdateWindow, AForgedOrOlderReleaseLeavesTheProgramRunningAndUntouched) {
     SigningKey stranger;
     struct Case {
