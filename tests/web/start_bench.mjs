@@ -37,7 +37,7 @@ const WATCH = () => {
   const s = (window.__startBench = { mapAt: null, tasks: [] });
   try {
     new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) s.tasks.push({ at: e.startTime, ms: e.duration });
+      for (const e of list.getEntries()) s.tasks.push({ ms: e.duration });
     }).observe({ type: 'longtask', buffered: true });
   } catch { /* no long-task timing: none reported */ }
   const fillRect = CanvasRenderingContext2D.prototype.fillRect;
@@ -73,7 +73,7 @@ async function startInBrowser(url, profiled) {
   await page.waitForFunction((ms) => performance.now() > ms, START_WINDOW_MS, { timeout: 20000 });
   const tasks = await page.evaluate(() => window.__startBench.tasks);
   await chrome.close();
-  return { mapAt, longest: Math.max(0, ...tasks.map((t) => t.ms)), tasks, profile };
+  return { mapAt, longest: Math.max(0, ...tasks.map((t) => t.ms)), profile };
 }
 
 // Self time by function, in ms; wasm functions and page scripts by name, the rest by kind.
@@ -113,7 +113,7 @@ for (const b of builds) {
   b.withHost = existsSync(join(b.dir, 'src', 'glintara-probe'));
 }
 try {
-  for (const b of builds) await startInBrowser(b.server.url, false); // warm the disk cache
+  for (const b of builds) await startInBrowser(b.server.url, false); // warms the machine's file cache for both
   for (let i = 0; i < RUNS; i++) {
     for (const b of builds) {
       const run = await startInBrowser(b.server.url, false);
