@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "meta/hello.h"
 #include "meta/json_text.h"
 #include "service/reply.h"
 #include "service/sync_request.h"
@@ -9,14 +10,7 @@
 namespace glintara::service {
 namespace {
 
-std::string utcToday() {
-    std::time_t now = std::time(nullptr);
-    std::tm day{};
-    gmtime_r(&now, &day);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
-    return text;
-}
+std::string utcToday() { return nimbra::utcDayKey(nimbra::Instant(std::time(nullptr)) * 1000); }
 
 bool isPlatform(const nlohmann::json &value) { return value == "windows" || value == "android" || value == "web"; }
 

@@ -5,7 +5,20 @@
 
 namespace glintara::update {
 
-static std::string userAgent(const BuildFacts &facts) { return "glintara-updater/" + facts.version; }
+// A GET as the updater sends every one: its own User-Agent, the caller's headers and limits.
+static HttpRequest updaterGet(std::string url, std::string accept, std::uint64_t maxBytes,
+                              const UpdateSettings &settings, const BuildFacts &facts, const RequestOptions &options) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.accept = std::move(accept);
+    request.headers = options.headers;
+    request.userAgent = "glintara-updater/" + facts.version;
+    request.timeoutMs = options.timeoutMs;
+    request.proxy = options.proxy;
+    request.caFile = settings.caFile;
+    request.maxBytes = maxBytes;
+    return request;
+}
 
 std::string checkUpdateSettings(const UpdateSettings &settings) {
     for (const std::string &endpoint : settings.endpoints)
@@ -21,16 +34,8 @@ CheckResult checkForUpdate(const UpdateSettings &settings, const BuildFacts &fac
     std::optional<Manifest> manifest;
     std::string failure;
     for (const std::string &endpoint : settings.endpoints) {
-        HttpRequest request;
-        request.url = fillEndpoint(endpoint, facts);
-        request.accept = "application/json";
-        request.headers = options.headers;
-        request.userAgent = userAgent(facts);
-        request.timeoutMs = options.timeoutMs;
-        request.proxy = options.proxy;
-        request.caFile = settings.caFile;
-        request.maxBytes = kMaxManifestBytes;
-        HttpResponse response = httpGet(request);
+        HttpResponse response = httpGet(
+            updaterGet(fillEndpoint(endpoint, facts), "application/json", kMaxManifestBytes, settings, facts, options));
         if (!response.error.empty()) {
             failure = response.error;
             continue;
@@ -71,15 +76,8 @@ Downloaded downloadUpdate(const Update &update, const UpdateSettings &settings, 
     // still show everyone on the way what is being installed.
     if (!isHttpsUrl(update.download.url))
         return {"", "the download address must use a secure protocol like `https`: " + update.download.url};
-    HttpRequest request;
-    request.url = update.download.url;
-    request.accept = "application/octet-stream";
-    request.headers = options.headers;
-    request.userAgent = userAgent(facts);
-    request.timeoutMs = options.timeoutMs;
-    request.proxy = options.proxy;
-    request.caFile = settings.caFile;
-    request.maxBytes = kMaxDownloadBytes;
+    HttpRequest request =
+        updaterGet(update.download.url, "application/octet-stream", kMaxDownloadBytes, settings, facts, options);
     request.onStart = events.started;
     request.onChunk = [&events](const char *, size_t size) {
         if (events.progress) events.progress(size);

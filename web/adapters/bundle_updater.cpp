@@ -3,16 +3,15 @@
 #include <emscripten.h>
 
 #include <nlohmann/json.hpp>
-#include <unordered_map>
 #include <utility>
 
+#include "web/adapters/pending_calls.h"
 #include "web/adapters/reply_text.h"
 
 namespace glintara::web {
 namespace {
 
-std::unordered_map<int, std::function<void(bool ok, const std::string &text)>> pending;
-int nextId = 1;
+PendingCalls<std::function<void(bool ok, const std::string &text)>> pending;
 
 // clang-format off
 EM_JS(int, glintara_bundles_present, (), {
@@ -39,11 +38,7 @@ EM_JS(void, glintara_bundles_call, (int id, const char *operation, const char *a
 // clang-format on
 
 void call(const char *operation, const nlohmann::json &args, std::function<void(bool, const std::string &)> done) {
-    int id = 0;
-    if (done) {
-        id = nextId++;
-        pending.emplace(id, std::move(done));
-    }
+    int id = done ? pending.add(std::move(done)) : 0;
     glintara_bundles_call(id, operation, args.dump().c_str());
 }
 
@@ -105,9 +100,6 @@ void WebBundleUpdater::next(const std::string &id, std::function<void(const std:
 
 extern "C" EMSCRIPTEN_KEEPALIVE void glintara_bundles_done(int id, int ok, int length) {
     std::string text = glintara::web::takeReplyText(id, length);
-    auto it = glintara::web::pending.find(id);
-    if (it == glintara::web::pending.end()) return;
-    auto done = std::move(it->second);
-    glintara::web::pending.erase(it);
-    done(ok != 0, text);
+    auto done = glintara::web::pending.take(id);
+    if (done) done(ok != 0, text);
 }

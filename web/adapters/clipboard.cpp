@@ -2,14 +2,14 @@
 
 #include <emscripten.h>
 
-#include <unordered_map>
 #include <utility>
+
+#include "web/adapters/pending_calls.h"
 
 namespace glintara::web {
 namespace {
 
-std::unordered_map<int, std::function<void(bool)>> pending;
-int nextId = 1;
+PendingCalls<std::function<void(bool)>> pending;
 
 // clang-format off
 EM_JS(int, glintara_clip_available, (), {
@@ -31,17 +31,13 @@ EM_JS(void, glintara_clip_write, (int id, const char *text, int length), {
 bool WebClipboard::available() { return glintara_clip_available() != 0; }
 
 void WebClipboard::writeText(std::string_view text, std::function<void(bool)> done) {
-    int id = nextId++;
-    pending.emplace(id, std::move(done));
+    int id = pending.add(std::move(done));
     glintara_clip_write(id, text.data(), static_cast<int>(text.size()));
 }
 
 } // namespace glintara::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void glintara_clip_done(int id, int ok) {
-    auto it = glintara::web::pending.find(id);
-    if (it == glintara::web::pending.end()) return;
-    auto done = std::move(it->second);
-    glintara::web::pending.erase(it);
+    auto done = glintara::web::pending.take(id);
     if (done) done(ok != 0);
 }

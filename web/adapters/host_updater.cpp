@@ -4,18 +4,17 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "src/host_names.h"
+#include "web/adapters/pending_calls.h"
 #include "web/adapters/reply_text.h"
 
 namespace glintara::web {
 namespace {
 
 // A settled bridge call: ok with the result as JSON text, or the failure's text.
-std::unordered_map<int, std::function<void(bool ok, const std::string &text)>> pending;
-int nextId = 1;
+PendingCalls<std::function<void(bool ok, const std::string &text)>> pending;
 
 // clang-format off
 EM_JS(void, glintara_host_invoke, (int id, const char *global, const char *command, const char *args, int withEvents), {
@@ -41,8 +40,7 @@ EM_JS(void, glintara_host_invoke, (int id, const char *global, const char *comma
 
 void invoke(std::string_view command, const nlohmann::json &args, bool withEvents,
             std::function<void(bool, const std::string &)> done) {
-    int id = nextId++;
-    pending.emplace(id, std::move(done));
+    int id = pending.add(std::move(done));
     std::string global(host_names::kBridgeGlobal), name(command);
     glintara_host_invoke(id, global.c_str(), name.c_str(), args.dump().c_str(), withEvents ? 1 : 0);
 }
@@ -84,9 +82,6 @@ void WebHostUpdater::downloadAndInstall(std::int64_t rid, std::function<void(con
 
 extern "C" EMSCRIPTEN_KEEPALIVE void glintara_host_done(int id, int ok, int length) {
     std::string text = glintara::web::takeReplyText(id, length);
-    auto it = glintara::web::pending.find(id);
-    if (it == glintara::web::pending.end()) return;
-    auto done = std::move(it->second);
-    glintara::web::pending.erase(it);
-    done(ok != 0, text);
+    auto done = glintara::web::pending.take(id);
+    if (done) done(ok != 0, text);
 }

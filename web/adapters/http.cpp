@@ -2,16 +2,15 @@
 
 #include <emscripten.h>
 
-#include <unordered_map>
 #include <utility>
 
+#include "web/adapters/pending_calls.h"
 #include "web/adapters/reply_text.h"
 
 namespace glintara::web {
 namespace {
 
-std::unordered_map<int, std::function<void(const HttpResponse &)>> pending;
-int nextId = 1;
+PendingCalls<std::function<void(const HttpResponse &)>> pending;
 
 // clang-format off
 EM_JS(void, glintara_http_send, (int id, const char *method, const char *url, const char *type, const char *body,
@@ -42,11 +41,7 @@ EM_JS(void, glintara_http_send, (int id, const char *method, const char *url, co
 } // namespace
 
 void WebHttp::send(const HttpRequest &request, std::function<void(const HttpResponse &)> done) {
-    int id = 0; // nobody waits for the answer
-    if (done) {
-        id = nextId++;
-        pending.emplace(id, std::move(done));
-    }
+    int id = done ? pending.add(std::move(done)) : 0; // nobody waits for the answer
     glintara_http_send(id, request.method.c_str(), request.url.c_str(), request.contentType.c_str(),
                        request.body.data(), static_cast<int>(request.body.size()), request.keepalive ? 1 : 0,
                        request.noStore ? 1 : 0);
@@ -56,9 +51,6 @@ void WebHttp::send(const HttpRequest &request, std::function<void(const HttpResp
 
 extern "C" EMSCRIPTEN_KEEPALIVE void glintara_http_done(int id, int status, int length) {
     std::string body = glintara::web::takeReplyText(id, length);
-    auto it = glintara::web::pending.find(id);
-    if (it == glintara::web::pending.end()) return;
-    auto done = std::move(it->second);
-    glintara::web::pending.erase(it);
-    done({status, std::move(body)});
+    auto done = glintara::web::pending.take(id);
+    if (done) done({status, std::move(body)});
 }

@@ -2,16 +2,15 @@
 
 #include <emscripten.h>
 
-#include <unordered_map>
 #include <utility>
 
 #include "src/host_names.h"
+#include "web/adapters/pending_calls.h"
 
 namespace glintara::web {
 namespace {
 
-std::unordered_map<int, std::function<void(bool)>> pending;
-int nextId = 1;
+PendingCalls<std::function<void(bool)>> pending;
 
 // clang-format off
 EM_JS(void, glintara_open_host, (int id, const char *bridge, int bridgeLength, const char *command,
@@ -49,8 +48,7 @@ int size(std::string_view text) { return static_cast<int>(text.size()); }
 } // namespace
 
 void WebOpener::hostOpen(std::string_view url, std::function<void(bool)> done) {
-    int id = nextId++;
-    pending.emplace(id, std::move(done));
+    int id = pending.add(std::move(done));
     std::string_view bridge = host_names::kBridgeGlobal, command = host_names::kOpenUrl;
     glintara_open_host(id, bridge.data(), size(bridge), command.data(), size(command), url.data(), size(url));
 }
@@ -62,9 +60,6 @@ void WebOpener::navigate(std::string_view url) { glintara_open_here(url.data(), 
 } // namespace glintara::web
 
 extern "C" EMSCRIPTEN_KEEPALIVE void glintara_open_done(int id, int ok) {
-    auto it = glintara::web::pending.find(id);
-    if (it == glintara::web::pending.end()) return;
-    auto done = std::move(it->second);
-    glintara::web::pending.erase(it);
+    auto done = glintara::web::pending.take(id);
     if (done) done(ok != 0);
 }

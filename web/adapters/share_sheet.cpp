@@ -2,14 +2,14 @@
 
 #include <emscripten.h>
 
-#include <unordered_map>
 #include <utility>
+
+#include "web/adapters/pending_calls.h"
 
 namespace glintara::web {
 namespace {
 
-std::unordered_map<int, std::function<void(ShareResult)>> pending;
-int nextId = 1;
+PendingCalls<std::function<void(ShareResult)>> pending;
 
 // clang-format off
 EM_JS(int, glintara_share_available, (), {
@@ -38,8 +38,7 @@ bool WebShareSheet::available() { return glintara_share_available() != 0; }
 
 void WebShareSheet::share(std::string_view title, std::string_view text, std::string_view url,
                           std::function<void(ShareResult)> done) {
-    int id = nextId++;
-    pending.emplace(id, std::move(done));
+    int id = pending.add(std::move(done));
     glintara_share_offer(id, title.data(), size(title), text.data(), size(text), url.data(), size(url));
 }
 
@@ -47,9 +46,6 @@ void WebShareSheet::share(std::string_view title, std::string_view text, std::st
 
 extern "C" EMSCRIPTEN_KEEPALIVE void glintara_share_done(int id, int result) {
     using glintara::ShareResult;
-    auto it = glintara::web::pending.find(id);
-    if (it == glintara::web::pending.end()) return;
-    auto done = std::move(it->second);
-    glintara::web::pending.erase(it);
+    auto done = glintara::web::pending.take(id);
     if (done) done(result == 0 ? ShareResult::Shared : result == 1 ? ShareResult::Cancelled : ShareResult::Failed);
 }
