@@ -139,11 +139,11 @@ TEST(Bridge, TheMainWindowMayOpenAddressesAndNothingElse) {
     HostConfig config = makeConfig();
     ASSERT_EQ(config.grants.size(), 1u);
     EXPECT_EQ(config.grants.begin()->first, config.window.label);
-    EXPECT_EQ(config.grants.begin()->second,
-              (std::vector<std::string>{std::string(host_names::kOpenUrl), std::string(host_names::kUpdateCheck),
-                                        std::string(host_names::kUpdateDownloadAndInstall),
-                                        std::string(host_names::kUpdateDownload),
-                                        std::string(host_names::kUpdateInstall)}));
+    EXPECT_EQ(
+        config.grants.begin()->second,
+        (std::vector<std::string>{std::string(host_names::kOpenUrl), std::string(host_names::kUpdateCheck),
+                                  std::string(host_names::kUpdateDownloadAndInstall),
+                                  std::string(host_names::kUpdateDownload), std::string(host_names::kUpdateInstall)}));
 }
 
 } // namespace

@@ -5,8 +5,7 @@
 namespace glintara::web {
 
 // Callbacks of calls into page script that answer later, kept under the id the script answers with.
-template <class Callback>
-class PendingCalls {
+template <class Callback> class PendingCalls {
 public:
     int add(Callback done) {
         int id = next_++;
