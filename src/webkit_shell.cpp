@@ -7,6 +7,7 @@
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -72,13 +73,21 @@ constexpr const char *kRelay = R"JS((() => {
 // What the window shows when the web process keeps dying: constant text only.
 constexpr const char *kStoppedMarkup = "<span size=\"x-large\">glintara stopped unexpectedly</span>";
 
+// The bubblewrap trial run: its child and stderr while it runs, then why the sandbox cannot be used.
+struct SandboxCheck {
+    GPid pid = 0;
+    int errors = -1;
+    std::string problem;
+};
+
 struct Shell {
     const ShellSetup *setup = nullptr;
     GtkApplication *app = nullptr;
     GtkWidget *window = nullptr;
     GtkStack *stack = nullptr; // "game" (the view) or "stopped"
     WebKitWebView *view = nullptr;
-    bool sandboxed = false;             // decided at start
+    SandboxCheck sandboxCheck;          // running beside GTK's start
+    bool sandboxed = false;             // decided before the window opens
     std::string sandboxProblem;         // why not, if not
     bool committed = false;             // the entry page has started to load
     std::string failure;                // why the start failed, if it did
@@ -288,29 +297,44 @@ WebKitWebContext *makeContext(const std::string &id) {
 
 // WebKit's web-process sandbox is bubblewrap. Whether it can make its
 // namespaces here (not in some containers, not without bwrap) is tried once at
-// start; empty when it can, else why not.
-std::string sandboxProblem() {
+// start, in a child that runs while GTK starts (its answer is needed only for
+// the web context); the problem is empty when it can, else why not.
+SandboxCheck startSandboxCheck() {
+    SandboxCheck check;
     char *bwrap = g_find_program_in_path("bwrap");
-    if (!bwrap) return "bubblewrap (bwrap) is not installed";
+    if (!bwrap) {
+        check.problem = "bubblewrap (bwrap) is not installed";
+        return check;
+    }
     const char *argv[] = {
         bwrap,  "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev",
         "true", nullptr};
-    char *err = nullptr;
-    int status = 0;
     GError *error = nullptr;
-    bool ran = g_spawn_sync(nullptr, const_cast<char **>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
-                            nullptr, &err, &status, &error);
-    g_free(bwrap);
-    std::string problem;
-    if (!ran) {
-        problem = std::string("bwrap did not run: ") + error->message;
+    auto flags = GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL);
+    if (!g_spawn_async_with_pipes(nullptr, const_cast<char **>(argv), nullptr, flags, nullptr, nullptr, &check.pid,
+                                  nullptr, nullptr, &check.errors, &error)) {
+        check.problem = std::string("bwrap did not run: ") + error->message;
         g_error_free(error);
-    } else if (!g_spawn_check_wait_status(status, nullptr)) {
-        std::string text = err ? err : "";
-        problem = "bwrap cannot make its namespaces here: " + text.substr(0, text.find('\n'));
     }
-    g_free(err);
-    return problem;
+    g_free(bwrap);
+    return check;
+}
+
+// Waits for the check's child; once done, check.problem is the answer.
+void finishSandboxCheck(SandboxCheck &check) {
+    if (!check.pid) return;
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(check.errors, buffer, sizeof buffer)) != 0;)
+        if (n > 0) text.append(buffer, size_t(n));
+        else if (errno != EINTR) break;
+    close(check.errors);
+    int status = 0;
+    while (waitpid(check.pid, &status, 0) < 0 && errno == EINTR) {}
+    g_spawn_close_pid(check.pid);
+    check.pid = 0;
+    if (!g_spawn_check_wait_status(status, nullptr))
+        check.problem = "bwrap cannot make its namespaces here: " + text.substr(0, text.find('\n'));
 }
 
 // Without a GPU render node (virtual and remote displays) WebKit's DMA-BUF
@@ -416,7 +440,6 @@ void openWindow(Shell *shell) {
     gtk_window_set_position(window, GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(window, settings.resizable);
     addCss(shell->window, "window { background-color: " + settings.background + "; }"); // checked as #rrggbb
-    setIcons(window, setup.icons);
 
     shell->stack = GTK_STACK(gtk_stack_new());
     gtk_stack_add_named(shell->stack, GTK_WIDGET(shell->view), "game");
@@ -427,6 +450,7 @@ void openWindow(Shell *shell) {
     probeAttach(window, shell->view);
 #endif
     webkit_web_view_load_uri(shell->view, std::string(host_names::kEntryUrl).c_str());
+    setIcons(window, setup.icons); // decoded while the web process starts
     gtk_widget_show_all(shell->window);
     gtk_stack_set_visible_child_name(shell->stack, "game");
 }
@@ -439,6 +463,9 @@ void onActivate(GtkApplication *, gpointer data) {
         gtk_window_present(GTK_WINDOW(shell->window));
         return;
     }
+    finishSandboxCheck(shell->sandboxCheck);
+    shell->sandboxProblem = shell->sandboxCheck.problem;
+    shell->sandboxed = shell->sandboxProblem.empty();
     if (!shell->sandboxProblem.empty())
         std::fprintf(stderr, "glintara: the web view runs without its sandbox: %s\n", shell->sandboxProblem.c_str());
     // A sandboxed web process reaches the accessibility bus through a proxy of the
@@ -460,20 +487,21 @@ bool runShell(const ShellSetup &setup, std::string &error) {
         return false;
     }
     avoidDmabufWithoutGpu();
+    Shell shell;
+    shell.sandboxCheck = startSandboxCheck();
     if (!gtk_init_check(nullptr, nullptr)) {
+        finishSandboxCheck(shell.sandboxCheck);
         error = "cannot open the display";
         return false;
     }
 
-    Shell shell;
     shell.setup = &setup;
     running = &shell;
-    shell.sandboxProblem = sandboxProblem();
-    shell.sandboxed = shell.sandboxProblem.empty();
     // Without a session bus GLib runs the application on its own, unguarded.
     shell.app = gtk_application_new(setup.config.identity.id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(shell.app, "activate", G_CALLBACK(onActivate), &shell);
     g_application_run(G_APPLICATION(shell.app), 0, nullptr);
+    finishSandboxCheck(shell.sandboxCheck); // a later launch hands over without opening a window
     g_object_unref(shell.app);
     running = nullptr;
 

@@ -381,6 +381,23 @@ TEST_F(WindowTest, WithoutBubblewrapTheWindowOpensUnsandboxed) {
         << w.err;
 }
 
+// A bubblewrap whose trial run fails (as in a container without user namespaces): the
+// game starts unsandboxed and names the first line bwrap wrote.
+TEST_F(WindowTest, ABubblewrapThatCannotMakeNamespacesLeavesTheWindowUnsandboxed) {
+    fs::path bin = home / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "bwrap") << "#!/bin/sh\necho 'bwrap: No permissions to create a new namespace' >&2\n"
+                                    "echo 'second line' >&2\nexit 1\n";
+    fs::permissions(bin / "bwrap", fs::perms::owner_all);
+    Window w = run({"env", "PATH=" + bin.string(), GLINTARA_PROBE_FIXTURE}, "return document.title;", 0);
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.report["result"], "fixture");
+    EXPECT_NE(w.err.find("glintara: the web view runs without its sandbox: bwrap cannot make its namespaces here: "
+                         "bwrap: No permissions to create a new namespace\n"),
+              std::string::npos)
+        << w.err;
+}
+
 // A web process that keeps dying is not restarted forever, and the player is told.
 TEST_F(WindowTest, AWebProcessThatDiesTwiceLeavesAWayOut) {
     Window w = run({GLINTARA_PROBE_FIXTURE}, "return document.title;", 0,
