@@ -1,6 +1,7 @@
 #include "service/pg_store.h"
 
 #include <condition_variable>
+#include <deque>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -192,7 +193,15 @@ public:
     Conn take(std::string &error) {
         {
             std::unique_lock lock(mutex_);
-            freed_.wait(lock, [&] { return !idle_.empty() || open_ < kMaxConnections; });
+            // First come, first served: a thread that just gave a connection back must not take it
+            // again ahead of those already waiting, or some requests wait for seconds.
+            if (!waiters_.empty() || !available()) {
+                std::condition_variable turn;
+                waiters_.push_back(&turn);
+                turn.wait(lock, [&] { return waiters_.front() == &turn && available(); });
+                waiters_.pop_front();
+                wakeNext(); // more than one may have come free
+            }
             if (!idle_.empty()) {
                 Conn conn = std::move(idle_.back());
                 idle_.pop_back();
@@ -212,7 +221,7 @@ public:
         }
         std::lock_guard lock(mutex_);
         idle_.push_back(std::move(conn));
-        freed_.notify_one();
+        wakeNext();
     }
 
     Conn connect(std::string &error) {
@@ -229,17 +238,22 @@ public:
     }
 
 private:
+    bool available() const { return !idle_.empty() || open_ < kMaxConnections; }
+    void wakeNext() {
+        if (!waiters_.empty()) waiters_.front()->notify_one();
+    }
+
     void drop() {
         std::lock_guard lock(mutex_);
         --open_;
-        freed_.notify_one();
+        wakeNext();
     }
 
     std::string conninfo_;
     std::mutex mutex_;
-    std::condition_variable freed_;
     std::vector<Conn> idle_;
     std::size_t open_ = 0;
+    std::deque<std::condition_variable *> waiters_; // in order of arrival
 };
 
 // Hellos per (day, game, platform, first).
