@@ -67,7 +67,8 @@ TEST(SyncWindow, TheDesktopProgramSyncsWithTheServiceOnLoopback) {
                                  {"XDG_CONFIG_HOME", (home / "config").string()},
                                  {"GLINTARA_TEST_SERVICE", origin},
                                  {"GLINTARA_PROBE_SCRIPT", kSyncScript},
-                                 {"GLINTARA_PROBE_WAIT_MS", "0"},
+                                 // The window's picture lags the page by a few frames under Xvfb.
+                                 {"GLINTARA_PROBE_WAIT_MS", "1500"},
                                  {"GLINTARA_PROBE_SHOT", shot}},
                                 120);
         json report; // the probe's one line
