@@ -117,13 +117,10 @@ int run(const Options &options) {
 
     std::unique_ptr<httplib::Server> server = makeServer(context, options);
     if (!server) return refuse("cannot load the certificate " + options.cert + " or its key " + options.key);
-    int port = options.port;
-    if (port == 0) {
-        port = server->bind_to_any_port(options.host);
-        if (port < 0) return refuse("cannot listen on " + options.host);
-    } else if (!server->bind_to_port(options.host, port)) {
-        return refuse("cannot listen on " + options.host + " port " + std::to_string(port));
-    }
+    int port = bindServer(*server, options.host, options.port);
+    if (port < 0)
+        return refuse("cannot listen on " + options.host +
+                      (options.port ? " port " + std::to_string(options.port) : std::string()));
     std::atomic<bool> ended = false;
     std::thread stopper = stopOnSignal(*server, ended);
     std::printf("glintara-service listening on %s://%s:%d/\n", options.cert.empty() ? "http" : "https",

@@ -1,5 +1,7 @@
 #include "service/server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -95,6 +97,22 @@ std::unique_ptr<httplib::Server> makeServer(ServiceContext &context, const Optio
     addSeasonsRoute(*server, context);
     addStaticRoutes(*server, context);
     return server;
+}
+
+int bindServer(httplib::Server &server, const std::string &host, int port) {
+    // Debian's cpp-httplib listens with a queue of 5 connections, built into the library: a burst of
+    // new ones overflows it, and each one dropped waits a second or more for its retransmit. Its
+    // socket hook sees the listening socket, and listen() again deepens the queue. (The hook
+    // replaces the library's SO_REUSEPORT, which would let a second service share the port unnoticed.)
+    auto listening = std::make_shared<int>(-1);
+    server.set_socket_options([listening](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
+    int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+    if (bound >= 0 && *listening >= 0) ::listen(*listening, SOMAXCONN);
+    return bound;
 }
 
 } // namespace glintara::service
