@@ -172,14 +172,17 @@ TEST(UpdateInstaller, TellsTheKindByTheFirstBytes) {
     for (const Case &c : cases) EXPECT_EQ(installerKindOf(c.bytes), c.kind) << c.bytes;
 }
 
+// An installer's parameter text for a mode, the program's own arguments and the relaunch choice.
+struct CommandCase {
+    InstallMode mode;
+    std::vector<std::string> args;
+    bool relaunch;
+    const char *parameters;
+};
+
 TEST(UpdateInstaller, NsisCommandLines) {
     using M = InstallMode;
-    struct Case {
-        M mode;
-        std::vector<std::string> args;
-        bool relaunch;
-        const char *parameters;
-    } cases[] = {
+    CommandCase cases[] = {
         {M::Passive, {}, true, "/P /UPDATE /R /ARGS"},
         {M::Quiet, {}, true, "/S /UPDATE /R /ARGS"},
         {M::BasicUi, {}, true, "/UPDATE /ARGS"},
@@ -192,7 +195,7 @@ TEST(UpdateInstaller, NsisCommandLines) {
          R"(/P /UPDATE /R /ARGS "say \"hi\"" C:\dir\ "C:\my dir\\")"},
         {M::Passive, {R"(a\"b)", "tab\there"}, true, "/P /UPDATE /R /ARGS a\\\\\\\"b \"tab\there\""},
     };
-    for (const Case &c : cases) {
+    for (const CommandCase &c : cases) {
         ShellCommand command = nsisCommand(c.mode, R"(C:\Temp\glintara-updater-abc123\i.exe)", c.args, c.relaunch);
         EXPECT_EQ(command.program, R"(C:\Temp\glintara-updater-abc123\i.exe)");
         EXPECT_EQ(command.parameters, c.parameters);
@@ -201,12 +204,7 @@ TEST(UpdateInstaller, NsisCommandLines) {
 
 TEST(UpdateInstaller, MsiexecCommandLines) {
     using M = InstallMode;
-    struct Case {
-        M mode;
-        std::vector<std::string> args;
-        bool relaunch;
-        const char *parameters;
-    } cases[] = {
+    CommandCase cases[] = {
         {M::Passive, {}, true, R"(/i C:\T\g.msi /passive /promptrestart AUTOLAUNCHAPP=True LAUNCHAPPARGS="")"},
         {M::Quiet, {}, false, R"(/i C:\T\g.msi /quiet /promptrestart)"},
         {M::BasicUi, {}, false, R"(/i C:\T\g.msi /qb+ /promptrestart)"},
@@ -220,7 +218,7 @@ TEST(UpdateInstaller, MsiexecCommandLines) {
          R"(/i C:\T\g.msi /passive /promptrestart AUTOLAUNCHAPP=True )"
          R"(LAUNCHAPPARGS="""two words"" ""say """"hi"""""" --name=""a b""")"},
     };
-    for (const Case &c : cases) {
+    for (const CommandCase &c : cases) {
         ShellCommand command = msiCommand(c.mode, R"(C:\T\g.msi)", c.args, c.relaunch, R"(C:\Windows)");
         EXPECT_EQ(command.program, R"(C:\Windows\System32\msiexec.exe)");
         EXPECT_EQ(command.parameters, c.parameters);
