@@ -56,16 +56,21 @@ std::optional<Instant> localTime(std::string_view key, int hour) {
     return static_cast<Instant>(t) * 1000;
 }
 
-} // namespace
-
-std::string dayKey(Instant t) {
+// The date of `t` as the given broken-down-time function (local or UTC) splits it.
+std::string keyOfDay(Instant t, std::tm *(*split)(const std::time_t *, std::tm *)) {
     std::time_t seconds = static_cast<std::time_t>(floorDiv(t, 1000));
-    std::tm local{};
-    if (!localtime_r(&seconds, &local)) return "";
+    std::tm day{};
+    if (!split(&seconds, &day)) return "";
     char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.tm_year + 1900, day.tm_mon + 1, day.tm_mday);
     return text;
 }
+
+} // namespace
+
+std::string dayKey(Instant t) { return keyOfDay(t, localtime_r); }
+
+std::string utcDayKey(Instant t) { return keyOfDay(t, gmtime_r); }
 
 std::optional<Instant> parseDayKey(std::string_view key) { return localTime(key, 0); }
 

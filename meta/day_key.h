@@ -12,6 +12,8 @@ constexpr Instant kDayMs = 86'400'000;
 
 // The local calendar date of `t` as YYYY-MM-DD.
 std::string dayKey(Instant t);
+// The UTC calendar date of `t` as YYYY-MM-DD (the hello counts UTC days, not local ones).
+std::string utcDayKey(Instant t);
 // Local midnight of the year, month and day the text names between its hyphens
 // (out-of-range days roll over as the calendar does); nothing unless the text is
 // three numbers of one to six digits.

@@ -1,28 +1,8 @@
 #include "meta/hello.h"
 
-#include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 namespace nimbra {
-
-std::string utcDayKey(Instant t) {
-    // Days since 1970-01-01 to a civil date (proleptic Gregorian), flooring before the epoch.
-    std::int64_t days = t / kDayMs - (t % kDayMs < 0 ? 1 : 0);
-    days += 719468;
-    std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    std::int64_t doe = days - era * 146097;
-    std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    std::int64_t mp = (5 * doy + 2) / 153;
-    std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
-    std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
-    std::int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(y), static_cast<long long>(m),
-                  static_cast<long long>(d));
-    return text;
-}
 
 void sendHello(glintara::Http &http, glintara::Storage &storage, const HelloPage &page, Instant now) {
     if (page.debug || page.automation) return;

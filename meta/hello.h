@@ -8,9 +8,6 @@
 
 namespace nimbra {
 
-// The UTC calendar date of `t` as YYYY-MM-DD (the hello counts UTC days, not local ones).
-std::string utcDayKey(Instant t);
-
 struct HelloPage {
     std::string game, platform, base;
     bool debug = false;         // the meta layer's debug mode
