@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "meta/hello.h"
+#include "meta/day_key.h"
 #include "meta/json_text.h"
 #include "service/reply.h"
 #include "service/sync_request.h"
