@@ -87,7 +87,10 @@ void AppShell::start(double width, double height, double ratio) {
     p_.synth.setSound(save.settings.sound);
     p_.synth.setMusic(save.settings.music);
 
-    metaInit();
+    // The meta layer starts in a task of its own: its stored state, markup and timers would
+    // make one long task of the module's start. Timers run in a hidden page too, and the
+    // layer is ready before the HUD, whose task the first frame posts after this one.
+    p_.clock.after(0, [this] { metaInit(); });
 
     resize(width, height, ratio);
     scrollToLevel(map, mapView(), save.top);

@@ -25,7 +25,7 @@ public:
     std::vector<std::string> shared;
     int autoDailies = 0;
     void init(MetaHooks h) override { hooks = std::move(h); }
-    std::string menuHtml() override { return "<nav class=\"nm-bar\"></nav>"; }
+    std::string menuHtml() override { return hooks.game.empty() ? "" : "<nav class=\"nm-bar\"></nav>"; } // once started
     void autoDaily() override { ++autoDailies; }
     void points(int n) override { given.push_back(n); }
     std::string shareHtml(std::string_view text) override {

@@ -457,13 +457,16 @@ int main() {
     glintara::web::glintara_wire();
     shell.start(glintara::web::glintara_window(0), glintara::web::glintara_window(1),
                 glintara::web::glintara_window(2));
-    const glintara::web::PageFacts &facts = game->facts;
-    nimbra::sendHello(game->http, game->storage,
-                      {std::string(shell.config.game), game->hubSet.platform, game->hubSet.serviceBase,
-                       game->hub.debugMode(), facts.automation,
-                       nimbra::isServiceHost(facts.report.hostName, GLINTARA_SERVICE_ORIGIN)},
-                      nimbra::Instant(emscripten_date_now()));
     if (shell.debug) glintara::web::glintara_publish();
-    glintara::web::glintara_nm_publish(game->hub.debugMode() ? 1 : 0, game->hub.version().c_str());
+    // The meta layer starts in the shell's next task; the hello and `__nm` read it, so they follow.
+    game->clock.after(0, [] {
+        const glintara::web::PageFacts &facts = game->facts;
+        nimbra::sendHello(game->http, game->storage,
+                          {std::string(game->shell.config.game), game->hubSet.platform, game->hubSet.serviceBase,
+                           game->hub.debugMode(), facts.automation,
+                           nimbra::isServiceHost(facts.report.hostName, GLINTARA_SERVICE_ORIGIN)},
+                          nimbra::Instant(emscripten_date_now()));
+        glintara::web::glintara_nm_publish(game->hub.debugMode() ? 1 : 0, game->hub.version().c_str());
+    });
     return 0;
 }

@@ -30,19 +30,20 @@ TEST_F(ShellTest, StartsOnTheMapWithButtonArtSplashAndCanvas) {
     EXPECT_EQ(page.removed, std::vector<std::string>{"splash"});
 }
 
-// The first map frame draws from what is ready; the HUD's markup follows in its own task,
-// so its layout stays out of that frame.
-TEST_F(ShellTest, FirstMapFrameComesBeforeTheMapHud) {
+// The first map frame draws from what is ready; the meta layer and then the HUD's markup
+// follow in tasks of their own, so neither lengthens the module's start or that frame.
+TEST_F(ShellTest, FirstMapFrameComesBeforeTheMetaLayerAndTheMapHud) {
     storage.values["glintara.save.v1"] = R"({"v":1,"top":30})";
     load(&meta);
     EXPECT_EQ(hud(), "");
+    EXPECT_TRUE(meta.hooks.game.empty()) << "not in the start's own task";
     EXPECT_EQ(canvas.count("fillRect"), 0);
     EXPECT_GT(shell->map.offset, 0) << "scrolled to the top level before the first frame";
     firstFrame();
     EXPECT_GT(canvas.count("fillRect"), 0) << "the sky";
     EXPECT_EQ(hud(), "");
-    EXPECT_FALSE(meta.hooks.game.empty()) << "the meta layer starts before the first frame";
     clock.advance(0);
+    EXPECT_FALSE(meta.hooks.game.empty());
     EXPECT_TRUE(has(hud(), "Play level 30"));
     EXPECT_TRUE(has(hud(), "nm-bar"));
 }
@@ -92,7 +93,7 @@ TEST_F(ShellTest, DigitGroupingIsReadOnceWhenTheFirstScoreShows) {
     shell->showStart(n);
     EXPECT_EQ(groupAsked, 1);
     for (const Goal &g : shell->levelFor(n).goals)
-        if (g.kind == GoalKind::Score) EXPECT_TRUE(has(ui(), groupDigits(g.need, "."))) << ui();
+        if (g.kind == GoalKind::Score) { EXPECT_TRUE(has(ui(), groupDigits(g.need, "."))) << ui(); }
 
     play(n);
     shell->winNow();
