@@ -29,7 +29,12 @@ struct MapState {
     std::optional<MapDrag> drag;
     double drawnAtMs = 0;    // last drawing, for the redraw throttle
     double drawnOffset = -1; // offset of the last drawing; -1 so the first frame draws
+    // When each prop picture was first seen ready: one that arrives after the first
+    // drawing fades in over kPropFadeMs, drawn every frame until the last fade ends.
+    std::map<std::string, double, std::less<>> propReadyAtMs;
+    double fadeUntilMs = 0;
 };
+constexpr double kPropFadeMs = 300;
 
 // Canvas size in page pixels and the player's highest unlocked level.
 struct MapView {
@@ -72,8 +77,8 @@ struct MapScene {
     double W = 0, H = 0;
 };
 
-// The redraw throttle: true while the map moves, while a drag lasts, and
-// every 66 ms when still (which keeps the current node pulsing).
+// The redraw throttle: true while the map moves, while a drag lasts, while a
+// picture fades in, and every 66 ms when still (which keeps the current node pulsing).
 bool mapDue(const MapState &map, double nowMs);
 // Advances the fling by the map's own time step, draws the whole canvas and
 // remembers the time and offset of this drawing.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -26,9 +27,21 @@ void sky(Canvas &ctx, const World &world, double W, double H) {
     ctx.fillRect(0, 0, W, H);
 }
 
+// Notes when each prop picture is first seen ready. Those ready by the first drawing
+// show at once; a later one fades in from when it arrived, not from when it first
+// scrolls into view.
+void notePropsReady(MapState &map, const MapProps &props, bool firstDrawing, double nowMs) {
+    if (map.propReadyAtMs.size() == props.size()) return;
+    for (const auto &[name, img] : props) {
+        if (!img->ready() || map.propReadyAtMs.contains(name)) continue;
+        map.propReadyAtMs.emplace(name, firstDrawing ? nowMs - kPropFadeMs : nowMs);
+        if (!firstDrawing) map.fadeUntilMs = std::max(map.fadeUntilMs, nowMs + kPropFadeMs);
+    }
+}
+
 // The scenery under one level: its ground patch, its prop and, where a world
 // begins, the world's name.
-void scenery(Canvas &ctx, const MapScene &scene, const Node &n) {
+void scenery(Canvas &ctx, const MapScene &scene, const MapState &map, const Node &n, double nowMs) {
     const World &world = scene.config.worlds[worldIndex(scene.config, n.e)];
 
     ctx.globalAlpha(0.35);
@@ -41,13 +54,17 @@ void scenery(Canvas &ctx, const MapScene &scene, const Node &n) {
     if (!world.props.empty()) {
         std::string_view name = world.props[(7 * n.e) % world.props.size()];
         auto it = scene.props.find(name);
-        const Image *img = it == scene.props.end() ? nullptr : it->second.get();
-        if (img && img->ready() && img->height() > 0) {
+        auto readyAt = map.propReadyAtMs.find(name);
+        double shown = readyAt == map.propReadyAtMs.end() ? 0 : std::min(1.0, (nowMs - readyAt->second) / kPropFadeMs);
+        if (it != scene.props.end() && shown > 0 && it->second->height() > 0) {
+            const Image &img = *it->second;
             double h = 70 + (n.e % 3) * 18;
-            double w = h * img->width() / img->height();
+            double w = h * img.width() / img.height();
             double side = 90 + (n.e % 4) * 18;
             double cx = n.e % 2 ? n.x + side : n.x - side;
-            ctx.drawImage(*img, cx - w / 2, n.y + 20 - h, w, h);
+            if (shown < 1) ctx.globalAlpha(shown);
+            ctx.drawImage(img, cx - w / 2, n.y + 20 - h, w, h);
+            if (shown < 1) ctx.globalAlpha(1);
         }
     }
 
@@ -150,6 +167,7 @@ void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
 
 void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
     int top = scene.save.top;
+    notePropsReady(map, scene.props, map.drawnOffset < 0, nowMs);
     applyFling(map, top, mapDt(map, nowMs));
     map.drawnAtMs = nowMs;
     map.drawnOffset = map.offset;
@@ -163,7 +181,7 @@ void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
 
     ctx.save();
     sky(ctx, scene.config.worlds[worldIndex(scene.config, middleLevel(scene.H, map.offset))], scene.W, scene.H);
-    for (const Node &n : nodes) scenery(ctx, scene, n);
+    for (const Node &n : nodes) scenery(ctx, scene, map, n, nowMs);
     trail(ctx, nodes);
     // Numbers are outlined with a round join so the thick outline has no spikes.
     ctx.lineJoin("round");

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -188,8 +189,9 @@ TEST_F(MapDrawTest, PropsStandBesideTheTrailOnceLoaded) {
     };
     picture("moonFull")->w = 50; // half as wide as high
     picture("moonFull")->h = 100;
+    draw(2000); // they arrive: each fades in from here
     canvas.calls.clear();
-    draw(2000);
+    draw(2000 + kPropFadeMs);
     // Level 3 (odd, right): Night Village prop 21 mod 6 = moonFull, 70 high, 144 out.
     EXPECT_TRUE(canvas.has("drawImage(#" + std::to_string(picture("moonFull")->id) + "," + g(x(3) + 144 - 17.5) + "," +
                            g(y(3) + 20 - 70) + ",35,70)"));
@@ -197,6 +199,45 @@ TEST_F(MapDrawTest, PropsStandBesideTheTrailOnceLoaded) {
     EXPECT_TRUE(canvas.has("drawImage(#" + std::to_string(picture("houseSmall2")->id) + "," + g(x(4) - 90 - 44) + "," +
                            g(y(4) + 20 - 88) + ",88,88)"));
     EXPECT_EQ(canvas.count("drawImage"), 16); // one per drawn level
+}
+
+// Pictures ready by the first drawing show at once; one that arrives later fades in over
+// kPropFadeMs from its arrival, and the map is drawn every frame until it has.
+TEST_F(MapDrawTest, PropsArrivingAfterTheFirstDrawingFadeIn) {
+    // The alpha each drawImage is drawn with.
+    auto alphas = [&] {
+        std::vector<std::string> out;
+        for (const std::string &c : canvas.calls)
+            if (c.rfind("drawImage(", 0) == 0) out.push_back(before(c, "globalAlpha"));
+        return out;
+    };
+    auto all = [](const std::vector<std::string> &v, const std::string &a) {
+        return !v.empty() && std::all_of(v.begin(), v.end(), [&](const std::string &x) { return x == a; });
+    };
+
+    for (size_t i = 0; i < images.made.size(); i += 2) images.made[i]->isReady = true;
+    draw(1000);
+    EXPECT_TRUE(all(alphas(), "1")) << "ready by the first drawing: no fade";
+    int early = canvas.count("drawImage");
+    EXPECT_GT(early, 0);
+
+    for (auto &img : images.made) img->isReady = true;
+    canvas.calls.clear();
+    draw(2000);
+    EXPECT_EQ(canvas.count("drawImage"), early) << "the new ones start invisible";
+    EXPECT_TRUE(mapDue(map, 2001)) << "a fade is drawn every frame";
+
+    canvas.calls.clear();
+    draw(2000 + kPropFadeMs / 2);
+    std::vector<std::string> half = alphas();
+    EXPECT_EQ(std::count(half.begin(), half.end(), "0.5"), 16 - early);
+    EXPECT_EQ(std::count(half.begin(), half.end(), "1"), early);
+
+    canvas.calls.clear();
+    draw(2000 + kPropFadeMs);
+    EXPECT_EQ(canvas.count("drawImage"), 16);
+    EXPECT_TRUE(all(alphas(), "1"));
+    EXPECT_FALSE(mapDue(map, 2000 + kPropFadeMs + 1)) << "still again once every fade is done";
 }
 
 TEST_F(MapDrawTest, WorldNamesUnderTheFirstLevelOfEachWorld) {
