@@ -15,8 +15,7 @@
 namespace nimbra {
 
 MetaHub::MetaHub(HubPorts ports, HubSettings settings)
-    : p_(std::move(ports)), settings_(std::move(settings)), file_(builtinSeasonFile()),
-      toasts_(p_.page, p_.elements, p_.clock),
+    : p_(std::move(ports)), settings_(std::move(settings)), toasts_(p_.page, p_.elements, p_.clock),
       out_(settings_, p_.clipboard, p_.shareSheet, p_.opener, [this](std::string_view text) { toast(text); }) {}
 
 Instant MetaHub::now() const { return fixedNow_ ? *fixedNow_ : p_.now(); }
