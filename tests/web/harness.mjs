@@ -29,18 +29,23 @@ export function serve(folder = distFolder()) {
   });
 }
 
+// Debian's Chromium, headless, without the background work of a desktop browser.
+export const chromiumOptions = {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  args: [
+    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  ],
+};
+
 // A fresh Chromium profile; every page opened in it has the given size and pixel ratio.
 export async function launch({ width = 1100, height = 800, dpr = 1 } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'glintara-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
+    ...chromiumOptions,
     viewport: { width, height },
     deviceScaleFactor: dpr,
-    args: [
-      '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    ],
   });
   return {
     context,

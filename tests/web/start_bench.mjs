@@ -1,26 +1,32 @@
 // Start-up of the game, this build beside a baseline build in one run:
-// - navigation to the first map frame in headless Chromium at 1100 by 800, one fresh
-//   browser profile per start: the end of the frame (its drawing, style, layout and paint)
-//   that first draws the map's sky into the game canvas;
+// - navigation to the first map frame in headless Chromium at 1100 by 800: one running
+//   browser, each start in a fresh context (no cache, no storage); the end of the frame
+//   (its drawing, style, layout and paint) that first draws the map's sky into the game canvas;
+// - the browser's floor: this build's entry page, style and splash with a script that only
+//   fills the canvas in its first frame, so what no change to the game's own start can go below;
 // - the longest main-thread task of the start (a long-task observer; it sees tasks of
 //   50 ms and more), from navigation until the splash and the start-up timers are done;
-// - the desktop program's launch to its first painted frame under Xvfb (glintara-probe);
+// - the desktop program's launch to its first painted frame under Xvfb (glintara-probe), and
+//   how much of that passes before its page's navigation starts (the program's, GTK's and
+//   WebKit's own start);
 // - a CPU profile of the start up to the first map frame, self time summed by function.
-// The two builds' starts alternate, so a busy machine weighs on both alike.
+// The starts of the builds alternate, so a busy machine weighs on all alike.
 // Run: make bench-start [BASE=<baseline build folder>]
 //   or: node tests/web/start_bench.mjs [build folder] [baseline build folder]
 // A build folder holds dist/ and src/glintara-probe; a baseline of an older commit is made
 // with `git worktree add <dir> <commit>` and `make -C <dir> BUILD=<folder> build`.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { isAbsolute, join } from 'node:path';
-import { launch, serve, root } from './harness.mjs';
+import { chromium } from 'playwright-core';
+import { chromiumOptions, serve, root } from './harness.mjs';
 
 const RUNS = 9;
 const HOST_RUNS = 9;
 const START_WINDOW_MS = 3000; // past the splash (1.7 s), the daily gift (1.9 s) and the update check (2.5 s)
 const TOP_FUNCTIONS = 15;
+const VIEWPORT = { width: 1100, height: 800 };
 
 const folder = (arg) => (isAbsolute(arg) ? arg : join(root, arg));
 const builds = [{ name: 'this build', dir: folder(process.argv[2] || 'build') }];
@@ -45,20 +51,43 @@ const WATCH = () => {
   CanvasRenderingContext2D.prototype.fillRect = function (...args) {
     if (!seen && this.canvas && this.canvas.id === 'game') {
       seen = true;
-      // A task posted from the frame runs once the frame's style, layout and paint are done.
-      const done = new MessageChannel();
-      done.port1.onmessage = () => { s.mapAt = performance.now(); };
-      done.port2.postMessage(0);
+      // A task posted from the frame runs once the frame's style, layout and paint are
+      // done; at the highest priority it does not wait behind the page's own timers.
+      const done = () => { s.mapAt = performance.now(); };
+      if (window.scheduler?.postTask) {
+        scheduler.postTask(done, { priority: 'user-blocking' });
+      } else {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = done;
+        channel.port2.postMessage(0);
+      }
     }
     return fillRect.apply(this, args);
   };
 };
 
-async function startInBrowser(url, profiled) {
-  const chrome = await launch({ width: 1100, height: 800 });
-  const context = chrome.context;
+// The entry page of `dist` with its module script swapped for one that only fills the
+// game canvas in the first frame: the style, splash, preloads and fonts stay.
+function makeFloor(dist) {
+  const dir = mkdtempSync(join(tmpdir(), 'glintara-floor-'));
+  cpSync(join(dist, 'assets'), join(dir, 'assets'), { recursive: true });
+  for (const file of ['nimbra-logo.svg', 'favicon.svg', 'icon-192.png', 'manifest.webmanifest'])
+    if (existsSync(join(dist, file))) cpSync(join(dist, file), join(dir, file));
+  const entry = readFileSync(join(dist, 'index.html'), 'utf8');
+  const floorEntry = entry.replace(/src="\.\/assets\/index-[0-9a-f]+\.js"/, 'src="./assets/floor.js"');
+  if (floorEntry === entry) throw new Error(`no module script in ${dist}/index.html`);
+  writeFileSync(join(dir, 'index.html'), floorEntry);
+  writeFileSync(join(dir, 'assets', 'floor.js'),
+    "const canvas = document.getElementById('game');\n" +
+    'canvas.width = innerWidth;\ncanvas.height = innerHeight;\n' +
+    "requestAnimationFrame(() => canvas.getContext('2d').fillRect(0, 0, canvas.width, canvas.height));\n");
+  return dir;
+}
+
+async function startInBrowser(browser, url, profiled) {
+  const context = await browser.newContext({ viewport: VIEWPORT });
   await context.addInitScript(WATCH);
-  const page = context.pages()[0] || (await context.newPage());
+  const page = await context.newPage();
   let cdp = null;
   if (profiled) {
     cdp = await context.newCDPSession(page);
@@ -72,7 +101,7 @@ async function startInBrowser(url, profiled) {
   const mapAt = await page.evaluate(() => window.__startBench.mapAt);
   await page.waitForFunction((ms) => performance.now() > ms, START_WINDOW_MS, { timeout: 20000 });
   const tasks = await page.evaluate(() => window.__startBench.tasks);
-  await chrome.close();
+  await context.close();
   return { mapAt, longest: Math.max(0, ...tasks.map((t) => t.ms)), profile };
 }
 
@@ -90,41 +119,55 @@ function selfTimes(profile) {
   return [...totals.entries()].sort((a, b) => b[1] - a[1]);
 }
 
-// One start of the program's test build under Xvfb with a fresh profile.
+// One start of the program's test build under Xvfb with a fresh profile: launch to the
+// first painted frame, and launch to the start of its page's navigation.
 function startHost(dir) {
   const home = mkdtempSync(join(tmpdir(), 'glintara-bench-'));
   const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1600x1000x24', join(dir, 'src', 'glintara-probe')], {
     env: { ...process.env, XDG_DATA_HOME: join(home, 'data'), XDG_CACHE_HOME: join(home, 'cache'),
-           GLINTARA_PROBE_WAIT_MS: '1000', GLINTARA_PROBE_SCRIPT: 'return 0;' },
+           GLINTARA_PROBE_WAIT_MS: '1000', GLINTARA_PROBE_SCRIPT: 'return performance.timeOrigin;' },
     encoding: 'utf8',
   });
   rmSync(home, { recursive: true, force: true });
   const lines = r.stdout.trim().split('\n');
   const report = JSON.parse(lines[lines.length - 1] || '{}');
   if (typeof report.firstPaintMs !== 'number') throw new Error(`no first paint from ${dir}: ${r.stderr.trim()}`);
-  return report.firstPaintMs;
+  return { paint: report.firstPaintMs, navigation: report.result - report.launchEpochMs };
 }
 
-for (const b of builds) {
-  b.server = await serve(join(b.dir, 'dist'));
+const floor = { name: 'browser floor', dir: makeFloor(join(builds[0].dir, 'dist')), isFloor: true };
+const pages = [...builds, floor];
+for (const b of pages) {
+  b.server = await serve(b.isFloor ? b.dir : join(b.dir, 'dist'));
   b.map = [];
   b.longest = [];
   b.host = [];
-  b.withHost = existsSync(join(b.dir, 'src', 'glintara-probe'));
+  b.navigation = [];
+  b.withHost = !b.isFloor && existsSync(join(b.dir, 'src', 'glintara-probe'));
 }
+const browser = await chromium.launch(chromiumOptions);
 try {
-  for (const b of builds) await startInBrowser(b.server.url, false); // warms the machine's file cache for both
+  for (const b of pages) await startInBrowser(browser, b.server.url, false); // warms the browser and the file cache
   for (let i = 0; i < RUNS; i++) {
-    for (const b of builds) {
-      const run = await startInBrowser(b.server.url, false);
+    for (const b of pages) {
+      const run = await startInBrowser(browser, b.server.url, false);
       b.map.push(run.mapAt);
       b.longest.push(run.longest);
     }
   }
-  for (const b of builds) b.profile = selfTimes((await startInBrowser(b.server.url, true)).profile);
-  for (let i = 0; i < HOST_RUNS; i++) for (const b of builds) if (b.withHost) b.host.push(startHost(b.dir));
+  for (const b of builds) b.profile = selfTimes((await startInBrowser(browser, b.server.url, true)).profile);
+  for (let i = 0; i < HOST_RUNS; i++) {
+    for (const b of builds) {
+      if (!b.withHost) continue;
+      const run = startHost(b.dir);
+      b.host.push(run.paint);
+      b.navigation.push(run.navigation);
+    }
+  }
 } finally {
-  for (const b of builds) b.server.stop();
+  await browser.close();
+  for (const b of pages) b.server.stop();
+  rmSync(floor.dir, { recursive: true, force: true });
 }
 
 console.log(`headless Chromium, 1100x800, ${RUNS} fresh contexts each: median [min..max]`);
@@ -133,12 +176,16 @@ for (const b of builds) {
   console.log(`  ${b.name}: longest main-thread task of the first ${START_WINDOW_MS / 1000} s ` +
               `${spread(b.longest)}   (0 = none of 50 ms or more)`);
 }
+console.log(`  ${floor.name} (entry page, style and splash; one canvas fill in the first frame): ${spread(floor.map)}`);
 if (builds.some((b) => b.withHost)) console.log(`desktop program under Xvfb, ${HOST_RUNS} starts each: launch to first painted frame`);
-for (const b of builds) if (b.withHost) console.log(`  ${b.name}: ${spread(b.host)}`);
+for (const b of builds) {
+  if (b.withHost) console.log(`  ${b.name}: ${spread(b.host)}, of which before its page's navigation ${spread(b.navigation)}`);
+}
 if (builds.length === 2) {
   const [now, base] = builds;
   console.log(`this build / baseline: first map frame ${(100 * median(now.map) / median(base.map)).toFixed(0)} %` +
               (now.withHost && base.withHost ? `, desktop first frame ${(100 * median(now.host) / median(base.host)).toFixed(0)} %` : ''));
+  console.log(`browser floor / baseline: ${(100 * median(floor.map) / median(base.map)).toFixed(0)} %`);
 }
 for (const b of builds) {
   console.log(`CPU profile of one start up to the first map frame, ${b.name}: self time by function`);
