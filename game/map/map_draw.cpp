@@ -33,7 +33,7 @@ void sky(Canvas &ctx, const World &world, double W, double H) {
 void notePropsReady(MapState &map, const MapProps &props, bool firstDrawing, double nowMs) {
     if (map.propReadyAtMs.size() == props.size()) return;
     for (const auto &[name, img] : props) {
-        if (!img->ready() || map.propReadyAtMs.contains(name)) continue;
+        if (map.propReadyAtMs.contains(name) || !img->ready()) continue; // the page is asked only until then
         map.propReadyAtMs.emplace(name, firstDrawing ? nowMs - kPropFadeMs : nowMs);
         if (!firstDrawing) map.fadeUntilMs = std::max(map.fadeUntilMs, nowMs + kPropFadeMs);
     }
