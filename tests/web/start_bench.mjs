@@ -131,7 +131,8 @@ function startHost(dir) {
   rmSync(home, { recursive: true, force: true });
   const lines = r.stdout.trim().split('\n');
   const report = JSON.parse(lines[lines.length - 1] || '{}');
-  if (typeof report.firstPaintMs !== 'number') throw new Error(`no first paint from ${dir}: ${r.stderr.trim()}`);
+  if (typeof report.firstPaintMs !== 'number' || typeof report.result !== 'number')
+    throw new Error(`no first paint or navigation time from ${dir}: ${r.stderr.trim()}`);
   return { paint: report.firstPaintMs, navigation: report.result - report.launchEpochMs };
 }
 
