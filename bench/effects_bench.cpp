@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "meta/effects_overlay.h"
+#include "meta/draw/effects_overlay.h"
 
 namespace nimbra {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/shell/meta_hub.h"
+#include "base/ports/meta_layer.h"
 #include "meta/palette.h"
 #include "meta/season_file.h"
 

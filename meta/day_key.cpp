@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "game/config/day_key.h"
+#include "base/date.h"
 
 namespace nimbra {
 
@@ -72,16 +72,16 @@ std::string dayKey(Instant t) { return keyOfDay(t, localtime_r); }
 
 std::string utcDayKey(Instant t) { return keyOfDay(t, gmtime_r); }
 
-std::optional<Instant> parseDayKey(std::string_view key) { return localTime(key, 0); }
+std::optional<Instant> localMidnight(std::string_view key) { return localTime(key, 0); }
 
 int dayCount(std::string_view a, std::string_view b) {
-    auto from = parseDayKey(a), to = parseDayKey(b);
+    auto from = localMidnight(a), to = localMidnight(b);
     if (!from || !to) return 0;
     // Rounded to whole days: a daylight-saving change moves midnight by an hour, never a day.
     return static_cast<int>(floorDiv(*to - *from + kDayMs / 2, kDayMs)) + 1;
 }
 
-bool isDayKey(std::string_view key) { return glintara::parseDayKey(key).has_value(); }
+bool isDayKey(std::string_view key) { return glintara::parseDate(key).has_value(); }
 
 std::optional<Instant> localNoon(std::string_view key) { return localTime(key, 12); }
 

@@ -17,7 +17,7 @@ std::string utcDayKey(Instant t);
 // Local midnight of the year, month and day the text names between its hyphens
 // (out-of-range days roll over as the calendar does); nothing unless the text is
 // three numbers of one to six digits.
-std::optional<Instant> parseDayKey(std::string_view key);
+std::optional<Instant> localMidnight(std::string_view key);
 // Days from a to b with both ends counted; rounding absorbs a daylight-saving hour.
 // 0 when either is not a day key.
 int dayCount(std::string_view a, std::string_view b);

@@ -1,6 +1,6 @@
 #include "meta/device_id.h"
 
-#include "game/save/stored_record.h"
+#include "base/stored_record.h"
 #include "meta/key_alphabet.h"
 
 namespace nimbra {

@@ -1,6 +1,6 @@
 #include "meta/json_text.h"
 
-#include "game/save/stored_record.h"
+#include "base/stored_record.h"
 
 namespace nimbra {
 

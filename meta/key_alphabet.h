@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/ports/secure_random.h"
+#include "base/ports/secure_random.h"
 
 namespace nimbra {
 

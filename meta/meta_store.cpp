@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/save/stored_record.h"
+#include "base/stored_record.h"
 #include "meta/daily_gift.h"
 
 namespace nimbra {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ports/storage.h"
+#include "base/ports/storage.h"
 #include "meta/day_key.h"
 #include "meta/reward.h"
 #include "meta/track.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/save/stored_record.h"
+#include "base/stored_record.h"
 #include "meta/key_alphabet.h"
 
 namespace nimbra {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/ports/secure_random.h"
-#include "game/ports/storage.h"
+#include "base/ports/secure_random.h"
+#include "base/ports/storage.h"
 
 namespace nimbra {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/ports/storage.h"
+#include "base/ports/storage.h"
 #include "meta/palette.h"
 
 namespace nimbra {

@@ -5,8 +5,8 @@
 
 #include "service/reply.h"
 #include "service/static_files.h"
-#include "src/policy.h"
-#include "src/resolve.h"
+#include "base/page_policy.h"
+#include "base/content_type.h"
 
 namespace glintara::service {
 namespace {

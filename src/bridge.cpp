@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "src/host_names.h"
+#include "base/host_names.h"
 
 namespace glintara {
 

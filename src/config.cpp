@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "src/host_names.h"
+#include "base/host_names.h"
 
 // GLINTARA_VERSION, GLINTARA_SITE_ORIGIN, GLINTARA_SERVICE_ORIGIN and GLINTARA_SHARE_LINK are
 // build settings (cmake/settings.cmake); the page is built with the same site and share link.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/host_names.h"
+#include "base/host_names.h"
 
 namespace glintara {
 namespace {

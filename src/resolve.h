@@ -1,4 +1,4 @@
-// Which embedded file answers a request path, and as what content type.
+// Which embedded file answers a request path.
 #pragma once
 
 #include <string>
@@ -12,9 +12,5 @@ namespace glintara {
 // finds that file or nothing; any other path finds itself, then itself with
 // ".html", then with "/index.html", then the entry page.
 const AssetEntry *resolveAsset(const AssetMap &map, std::string_view urlPath);
-
-// By extension for text kinds and fonts, by the leading bytes for other
-// binaries, "application/octet-stream" otherwise.
-std::string contentType(std::string_view path, std::string_view content);
 
 } // namespace glintara

@@ -1,5 +1,6 @@
 #include "src/serve.h"
 
+#include "base/content_type.h"
 #include "src/resolve.h"
 
 namespace glintara {

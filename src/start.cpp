@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "src/bridge.h"
-#include "src/host_names.h"
+#include "base/host_names.h"
 #include "src/open_url.h"
-#include "src/policy.h"
+#include "base/page_policy.h"
 #include "src/shell.h"
 #include "src/update/build_facts.h"
 #include "src/update/commands.h"

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "src/bridge.h"
-#include "src/host_names.h"
+#include "base/host_names.h"
 #include "src/navigation.h"
 
 #ifdef GLINTARA_PROBE

@@ -7,7 +7,7 @@
 #include "cli/quote_input.h"
 #include "cli/tool_args.h"
 #include "game/config/boosters.h"
-#include "game/config/day_key.h"
+#include "base/date.h"
 
 namespace glintara::botcli {
 namespace {
@@ -88,7 +88,7 @@ bool parseFlags(std::span<const std::string_view> args, Options &o, bool &player
         } else if (flag == "--daily" && o.command == "report") {
             if (i + 2 >= args.size()) return fail(error, "--daily takes FROM-DATE TO-DATE");
             std::string_view a = args[++i], b = args[++i];
-            auto da = parseDayKey(a), db = parseDayKey(b);
+            auto da = parseDate(a), db = parseDate(b);
             if (!da)
                 return fail(error, "--daily dates must be calendar dates written YYYY-MM-DD, not " + quoteInput(a));
             if (!db)
@@ -109,7 +109,7 @@ bool parseFlags(std::span<const std::string_view> args, Options &o, bool &player
 
 std::vector<std::string> dayRange(std::string_view from, std::string_view to) {
     std::vector<std::string> out;
-    auto a = parseDayKey(from), b = parseDayKey(to);
+    auto a = parseDate(from), b = parseDate(to);
     if (!a || !b) return out;
     for (auto d = toDays(*a); d <= toDays(*b); d += std::chrono::days{1}) {
         std::chrono::year_month_day ymd{d};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 
 namespace glintara::botcli {
 namespace {

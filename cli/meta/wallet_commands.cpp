@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/meta/commands.h"
-#include "game/ports/storage.h"
+#include "base/ports/storage.h"
 #include "meta/catalogue.h"
 #include "meta/day_key.h"
 #include "meta/json_text.h"

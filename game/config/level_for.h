@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/config/day_key.h"
+#include "base/date.h"
 #include "game/config/game_config.h"
 #include "engine/level.h"
 

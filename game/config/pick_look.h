@@ -1,6 +1,6 @@
 #pragma once
 #include "game/config/game_config.h"
-#include "game/ports/storage.h"
+#include "base/ports/storage.h"
 
 namespace glintara {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "game/config/game_config.h"
-#include "game/ports/canvas.h"
-#include "game/ports/images.h"
+#include "base/ports/canvas.h"
+#include "base/ports/images.h"
 #include "game/save/save_record.h"
 
 namespace glintara {

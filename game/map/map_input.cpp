@@ -3,7 +3,7 @@
 
 #include "game/map/level_map.h"
 #include "game/map/map_geometry.h"
-#include "game/ports/pointer.h"
+#include "base/ports/pointer.h"
 
 namespace glintara {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "engine/board.h"
 #include "game/play/play_hooks.h"
-#include "game/ports/canvas.h"
-#include "game/ports/offscreen.h"
-#include "game/ports/pointer.h"
-#include "game/ports/random.h"
+#include "base/ports/canvas.h"
+#include "base/ports/offscreen.h"
+#include "base/ports/pointer.h"
+#include "base/ports/random.h"
 #include "game/view/board_view.h"
 
 namespace glintara {

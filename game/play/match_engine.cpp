@@ -1,6 +1,6 @@
 #include "game/play/match_engine.h"
 
-#include "game/config/number_text.h"
+#include "base/number_text.h"
 #include "game/play/level_play.h"
 
 namespace glintara {

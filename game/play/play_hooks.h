@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ports/image.h"
+#include "base/ports/image.h"
 #include "game/view/board_colours.h"
 
 namespace glintara {

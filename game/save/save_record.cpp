@@ -4,9 +4,9 @@
 #include <charconv>
 #include <limits>
 
-#include "game/config/day_key.h"
+#include "base/date.h"
 #include "game/config/boosters.h"
-#include "game/save/stored_record.h"
+#include "base/stored_record.h"
 
 namespace glintara {
 namespace {

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/config/game_config.h"
-#include "game/ports/storage.h"
+#include "base/ports/storage.h"
 
 namespace glintara {
 

@@ -1,6 +1,6 @@
 #include "game/shell/act.h"
 
-#include "game/config/enum_names.h"
+#include "base/enum_names.h"
 
 namespace glintara {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/config/level_for.h"
-#include "game/config/number_text.h"
+#include "base/number_text.h"
 #include "game/config/pick_look.h"
 #include "game/shell/cards.h"
 #include "game/shell/huds.h"
@@ -66,7 +66,7 @@ int parseInt(std::string_view text) {
 
 } // namespace
 
-AppShell::AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts ports, MetaHub *meta)
+AppShell::AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts ports, MetaLayer *meta)
     : config(pickLook(base, ports.storage)), engine(engine), p_(std::move(ports)), meta_(meta) {
     save = loadSave(p_.storage, saveKey(config), [this](int points) {
         if (meta_) meta_->points(points);

@@ -8,17 +8,17 @@
 #include "game/play/match_engine.h"
 #include "game/map/level_map.h"
 #include "game/play/level_play.h"
-#include "game/ports/canvas.h"
-#include "game/ports/clock.h"
-#include "game/ports/images.h"
-#include "game/ports/offscreen.h"
-#include "game/ports/page.h"
-#include "game/ports/pointer.h"
-#include "game/ports/random.h"
-#include "game/ports/storage.h"
+#include "base/ports/canvas.h"
+#include "base/ports/clock.h"
+#include "base/ports/images.h"
+#include "base/ports/offscreen.h"
+#include "base/ports/page.h"
+#include "base/ports/pointer.h"
+#include "base/ports/random.h"
+#include "base/ports/storage.h"
 #include "game/save/save_record.h"
 #include "game/shell/act.h"
-#include "game/shell/meta_hub.h"
+#include "base/ports/meta_layer.h"
 #include "game/sound/synth.h"
 #include "game/view/board_colours.h"
 
@@ -59,7 +59,7 @@ class AppShell {
 public:
     static constexpr double kHudTop = 134, kHudBottom = 84; // room the play HUD takes
 
-    AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts ports, MetaHub *meta = nullptr);
+    AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts ports, MetaLayer *meta = nullptr);
     AppShell(const AppShell &) = delete;
     AppShell &operator=(const AppShell &) = delete;
 
@@ -108,7 +108,7 @@ public:
 
 private:
     ShellPorts p_;
-    MetaHub *meta_;
+    MetaLayer *meta_;
     bool dialog_ = false;
     int run_ = 0;  // counts levels started and left; stale timers compare it
     int poll_ = 0; // token of the pending poll, 0 when none

@@ -2,21 +2,6 @@
 
 namespace glintara {
 
-std::string escapeHtml(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string button(std::string_view classes, Act a, std::string_view label, std::string_view extra) {
     std::string out = "<button type=\"button\" class=\"";
     out += classes;

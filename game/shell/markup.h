@@ -2,12 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/html.h"
 #include "game/shell/act.h"
 
 namespace glintara {
-
-// Text from data made safe for markup and attribute values: & < > and ".
-std::string escapeHtml(std::string_view text);
 
 // A real button carrying the action `a` as data-a; `extra` holds further
 // attributes (already escaped), `label` is markup.

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/ports/audio.h"
+#include "base/ports/audio.h"
 #include "engine/rng.h"
 
 namespace glintara {

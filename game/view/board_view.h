@@ -9,9 +9,9 @@
 
 #include "engine/board.h"
 #include "game/view/board_colours.h"
-#include "game/ports/canvas.h"
-#include "game/ports/offscreen.h"
-#include "game/ports/random.h"
+#include "base/ports/canvas.h"
+#include "base/ports/offscreen.h"
+#include "base/ports/random.h"
 #include "game/view/sprite.h"
 
 namespace glintara {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/cell.h"
-#include "game/ports/canvas.h"
+#include "base/ports/canvas.h"
 #include "game/view/sprite.h"
 
 namespace glintara {

@@ -1,6 +1,6 @@
 #include "meta/hub/hub_art.h"
 
-#include "meta/tile.h"
+#include "meta/draw/tile.h"
 
 namespace nimbra {
 

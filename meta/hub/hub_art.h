@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ports/canvas.h"
+#include "base/ports/canvas.h"
 #include "meta/catalogue.h"
 #include "meta/fx_choice.h"
 #include "meta/palette.h"

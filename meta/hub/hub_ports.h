@@ -1,21 +1,21 @@
 #pragma once
 #include <functional>
 
-#include "game/ports/bundle_updater.h"
-#include "game/ports/clipboard.h"
-#include "game/ports/clock.h"
-#include "game/ports/elements.h"
-#include "game/ports/host_updater.h"
-#include "game/ports/http.h"
-#include "game/ports/opener.h"
-#include "game/ports/page.h"
-#include "game/ports/page_events.h"
-#include "game/ports/paint_marks.h"
-#include "game/ports/secure_random.h"
-#include "game/ports/share_sheet.h"
-#include "game/ports/storage.h"
+#include "base/ports/bundle_updater.h"
+#include "base/ports/clipboard.h"
+#include "base/ports/clock.h"
+#include "base/ports/elements.h"
+#include "base/ports/host_updater.h"
+#include "base/ports/http.h"
+#include "base/ports/opener.h"
+#include "base/ports/page.h"
+#include "base/ports/page_events.h"
+#include "base/ports/paint_marks.h"
+#include "base/ports/secure_random.h"
+#include "base/ports/share_sheet.h"
+#include "base/ports/storage.h"
 #include "meta/day_key.h"
-#include "meta/effects_overlay.h"
+#include "meta/draw/effects_overlay.h"
 
 namespace nimbra {
 

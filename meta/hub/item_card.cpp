@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 #include "meta/hub/markup_parts.h"
 #include "meta/hub/text_format.h"
 

@@ -1,6 +1,6 @@
 #include "meta/hub/key_tab.h"
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 #include "meta/hub/markup_parts.h"
 
 namespace nimbra {

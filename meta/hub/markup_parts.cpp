@@ -1,6 +1,6 @@
 #include "meta/hub/markup_parts.h"
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 #include "meta/hub/text_format.h"
 
 namespace nimbra {

@@ -1,6 +1,6 @@
 #include "meta/hub/menu_bar.h"
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 #include "meta/hub/markup_parts.h"
 #include "meta/hub/text_format.h"
 

@@ -9,7 +9,7 @@
 #include "meta/hub/share_text.h"
 #include "meta/json_text.h"
 #include "meta/player_key.h"
-#include "meta/update_check.h"
+#include "meta/client/update_check.h"
 #include "meta/wallet_sig.h"
 
 namespace nimbra {
@@ -206,7 +206,7 @@ void MetaHub::sync(const SyncOptions &options, std::function<void(SyncResult)> d
     }
     syncing_ = true;
     // The body is the wallet of this moment; the answer merges into the wallet of its own moment.
-    SyncCall call = syncCall(store_->s, h_.game, options.join);
+    SyncRequest call = syncRequest(store_->s, h_.game, options.join);
     postSync({*p_.http, p_.storage, p_.secureRandom}, settings_.serviceBase, std::move(call.body), options.keepalive,
              [this, done, sent = call.sent, join = options.join](const PostSyncAnswer &answer) {
                  syncing_ = false;

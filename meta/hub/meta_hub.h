@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/shell/meta_hub.h"
+#include "base/ports/meta_layer.h"
 #include "meta/catalogue.h"
-#include "meta/effects_overlay.h"
+#include "meta/draw/effects_overlay.h"
 #include "meta/fx_choice.h"
 #include "meta/hub/hub_ports.h"
 #include "meta/hub/hub_settings.h"
@@ -18,7 +18,7 @@
 #include "meta/hub/panels.h"
 #include "meta/hub/toasts.h"
 #include "meta/meta_store.h"
-#include "meta/post_sync.h"
+#include "meta/client/post_sync.h"
 #include "meta/season_calendar.h"
 #include "meta/season_file.h"
 #include "meta/track.h"
@@ -30,7 +30,7 @@ constexpr std::string_view kNotEnoughGems = "Not enough gems yet. Claim your dai
 
 // The meta layer's single controller: menu bar, panel layer, toasts and notice, the painting
 // of marked canvases and bars, and the extras of the game's result cards.
-class MetaHub : public glintara::MetaHub {
+class MetaHub : public glintara::MetaLayer {
 public:
     explicit MetaHub(HubPorts ports, HubSettings settings = {});
     MetaHub(const MetaHub &) = delete; // the page's callbacks hold on to it

@@ -1,6 +1,6 @@
 #include "meta/hub/nm_act.h"
 
-#include "game/config/enum_names.h"
+#include "base/enum_names.h"
 
 namespace nimbra {
 

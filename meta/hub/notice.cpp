@@ -1,6 +1,6 @@
 #include "meta/hub/notice.h"
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 
 namespace nimbra {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/ports/clipboard.h"
-#include "game/ports/opener.h"
-#include "game/ports/share_sheet.h"
+#include "base/ports/clipboard.h"
+#include "base/ports/opener.h"
+#include "base/ports/share_sheet.h"
 #include "meta/hub/hub_settings.h"
 
 namespace nimbra {

@@ -1,6 +1,6 @@
 #include "meta/hub/shop_panel.h"
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 #include "meta/hub/item_card.h"
 #include "meta/hub/key_tab.h"
 #include "meta/hub/markup_parts.h"

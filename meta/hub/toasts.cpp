@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shell/markup.h"
+#include "base/html.h"
 
 namespace nimbra {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/ports/clock.h"
-#include "game/ports/elements.h"
-#include "game/ports/page.h"
+#include "base/ports/clock.h"
+#include "base/ports/elements.h"
+#include "base/ports/page.h"
 
 namespace nimbra {
 

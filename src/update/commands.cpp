@@ -5,7 +5,7 @@
 #include <memory>
 #include <thread>
 
-#include "src/host_names.h"
+#include "base/host_names.h"
 
 namespace glintara::update {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/config.h"
-#include "src/host_names.h"
+#include "base/host_names.h"
 
 namespace glintara {
 namespace {

@@ -5,7 +5,7 @@
 #include "meta/hub/hub_settings.h"
 #include "meta/hub/outbound.h"
 #include "src/open_url.h"
-#include "src/policy.h"
+#include "base/page_policy.h"
 
 namespace glintara {
 namespace {

@@ -1,3 +1,4 @@
+#include "base/content_type.h"
 #include "src/resolve.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "src/policy.h"
+#include "base/page_policy.h"
 
 namespace glintara {
 namespace {

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/host_names.h"
+#include "base/host_names.h"
 #include "tests/support/process_fixture.h"
 
 namespace glintara {

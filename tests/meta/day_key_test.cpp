@@ -16,21 +16,21 @@ TEST(DayKey, NoonAndMidnightOfADayGiveThatDay) {
                             "2028-02-29", "1969-12-31", "2036-12-31"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(localNoon(key));
-        ASSERT_TRUE(parseDayKey(key));
+        ASSERT_TRUE(localMidnight(key));
         EXPECT_EQ(dayKey(*localNoon(key)), key);
-        EXPECT_EQ(dayKey(*parseDayKey(key)), key);
-        EXPECT_EQ(dayKey(*parseDayKey(key) - 1), dayKey(*localNoon(key) - kDayMs)); // the last moment of the day before
+        EXPECT_EQ(dayKey(*localMidnight(key)), key);
+        EXPECT_EQ(dayKey(*localMidnight(key) - 1), dayKey(*localNoon(key) - kDayMs)); // the last moment of the day before
     }
 }
 
 TEST(DayKey, ParseIsLenientAboutDigitsAndRollsOver) {
-    EXPECT_EQ(parseDayKey("2026-1-5"), parseDayKey("2026-01-05"));
-    EXPECT_EQ(parseDayKey("2026-13-01"), parseDayKey("2027-01-01"));
-    EXPECT_EQ(parseDayKey("2027-02-29"), parseDayKey("2027-03-01"));
+    EXPECT_EQ(localMidnight("2026-1-5"), localMidnight("2026-01-05"));
+    EXPECT_EQ(localMidnight("2026-13-01"), localMidnight("2027-01-01"));
+    EXPECT_EQ(localMidnight("2027-02-29"), localMidnight("2027-03-01"));
     for (const char *bad : {"", "2026", "2026-01", "2026-01-01-01", "2026--01", "2026-01-", "-01-01", "2026-0a-01",
                             "2026-01-01 ", "+2026-01-01", "9999999-01-01"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(parseDayKey(bad));
+        EXPECT_FALSE(localMidnight(bad));
         EXPECT_FALSE(localNoon(bad));
     }
 }
@@ -85,9 +85,9 @@ TEST(DayKeyZone, HasDaylightSavingWhenExpected) {
     const char *expect = std::getenv("GLINTARA_TZ_HAS_DST");
     if (!expect) GTEST_SKIP() << "no zone expectation set";
     int uneven = 0;
-    Instant midnight = *parseDayKey("2027-01-01");
+    Instant midnight = *localMidnight("2027-01-01");
     for (int day = 1; day <= 365; ++day) {
-        Instant next = *parseDayKey(dayKey(midnight + kDayMs + kDayMs / 2));
+        Instant next = *localMidnight(dayKey(midnight + kDayMs + kDayMs / 2));
         if (next - midnight != kDayMs) ++uneven;
         midnight = next;
     }

@@ -73,7 +73,7 @@ TEST(SeasonCalendar, DatedExamples) {
 }
 
 TEST(SeasonCalendar, AnyTimeOfDayGivesThatDay) {
-    Instant midnight = *parseDayKey("2027-01-07");
+    Instant midnight = *localMidnight("2027-01-07");
     for (Instant t : {midnight, midnight + kDayMs - 1}) {
         auto season = activeSeason(builtinSeasonFile(), t);
         ASSERT_TRUE(season);

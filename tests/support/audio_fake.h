@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ports/audio.h"
+#include "base/ports/audio.h"
 
 namespace glintara {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ports/canvas.h"
-#include "game/ports/image.h"
-#include "game/ports/images.h"
-#include "game/ports/offscreen.h"
-#include "game/ports/random.h"
+#include "base/ports/canvas.h"
+#include "base/ports/image.h"
+#include "base/ports/images.h"
+#include "base/ports/offscreen.h"
+#include "base/ports/random.h"
 
 namespace glintara::fakes {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ports/clipboard.h"
+#include "base/ports/clipboard.h"
 
 namespace glintara {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "game/ports/clock.h"
+#include "base/ports/clock.h"
 
 namespace glintara {
 

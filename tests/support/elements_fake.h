@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ports/elements.h"
+#include "base/ports/elements.h"
 
 namespace glintara {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/ports/http.h"
+#include "base/ports/http.h"
 
 namespace glintara {
 

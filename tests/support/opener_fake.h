@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ports/opener.h"
+#include "base/ports/opener.h"
 
 namespace glintara {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "game/ports/overlay_surface.h"
+#include "base/ports/overlay_surface.h"
 #include "tests/support/canvas_fake.h"
 
 namespace glintara::fakes {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/ports/page_events.h"
+#include "base/ports/page_events.h"
 
 namespace glintara {
 

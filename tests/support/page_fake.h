@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ports/page.h"
+#include "base/ports/page.h"
 
 namespace glintara {
 

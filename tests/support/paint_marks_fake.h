@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ports/paint_marks.h"
+#include "base/ports/paint_marks.h"
 #include "tests/support/canvas_fake.h"
 
 namespace glintara {

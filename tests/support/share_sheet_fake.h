@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ports/share_sheet.h"
+#include "base/ports/share_sheet.h"
 
 namespace glintara {
 

@@ -18,7 +18,7 @@
 namespace glintara {
 
 // The meta layer as a recorder of what the shell asked of it.
-class FakeMeta : public MetaHub {
+class FakeMeta : public MetaLayer {
 public:
     MetaHooks hooks;
     std::vector<int> given; // season points
@@ -53,14 +53,14 @@ struct ShellTest : ::testing::Test {
 
     // Opens the page and shows its first frame, which the map HUD follows at once;
     // opening again is a reload: the old page's timers go with it.
-    void open(MetaHub *hub = nullptr) {
+    void open(MetaLayer *hub = nullptr) {
         load(hub);
         firstFrame();
         clock.advance(0);
     }
 
     // Opens the page up to its first animation frame.
-    void load(MetaHub *hub = nullptr) {
+    void load(MetaLayer *hub = nullptr) {
         clock.timers.clear();
         clock.pendingFrames.clear();
         shell = std::make_unique<AppShell>(gameConfig(), matchEngine(),

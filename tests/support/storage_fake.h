@@ -2,7 +2,7 @@
 #include <map>
 #include <string>
 
-#include "game/ports/storage.h"
+#include "base/ports/storage.h"
 
 namespace glintara {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/ports/bundle_updater.h"
-#include "game/ports/host_updater.h"
+#include "base/ports/bundle_updater.h"
+#include "base/ports/host_updater.h"
 
 namespace glintara {
 

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <thread>
 
-#include "src/policy.h"
-#include "src/resolve.h"
+#include "base/page_policy.h"
+#include "base/content_type.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ports/audio.h"
+#include "base/ports/audio.h"
 
 namespace glintara::web {
 

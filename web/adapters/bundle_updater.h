@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/bundle_updater.h"
+#include "base/ports/bundle_updater.h"
 
 namespace glintara::web {
 

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/ports/canvas.h"
-#include "game/ports/images.h"
-#include "game/ports/offscreen.h"
+#include "base/ports/canvas.h"
+#include "base/ports/images.h"
+#include "base/ports/offscreen.h"
 
 namespace glintara::web {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/clipboard.h"
+#include "base/ports/clipboard.h"
 
 namespace glintara::web {
 

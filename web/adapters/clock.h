@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/clock.h"
+#include "base/ports/clock.h"
 
 namespace glintara::web {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/elements.h"
+#include "base/ports/elements.h"
 
 namespace glintara::web {
 

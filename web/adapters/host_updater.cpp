@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "src/host_names.h"
+#include "base/host_names.h"
 #include "web/adapters/pending_calls.h"
 #include "web/adapters/reply_text.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/host_updater.h"
+#include "base/ports/host_updater.h"
 
 namespace glintara::web {
 

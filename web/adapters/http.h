@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/http.h"
+#include "base/ports/http.h"
 
 namespace glintara::web {
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "src/host_names.h"
+#include "base/host_names.h"
 #include "web/adapters/pending_calls.h"
 
 namespace glintara::web {

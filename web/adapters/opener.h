@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/opener.h"
+#include "base/ports/opener.h"
 
 namespace glintara::web {
 

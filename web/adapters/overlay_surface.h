@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "game/ports/overlay_surface.h"
+#include "base/ports/overlay_surface.h"
 #include "web/adapters/canvas.h"
 
 namespace glintara::web {

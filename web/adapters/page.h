@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/page.h"
+#include "base/ports/page.h"
 
 namespace glintara::web {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/page_events.h"
+#include "base/ports/page_events.h"
 
 namespace glintara::web {
 

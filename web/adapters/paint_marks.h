@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/ports/paint_marks.h"
+#include "base/ports/paint_marks.h"
 #include "web/adapters/canvas.h"
 
 namespace glintara::web {

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/random.h"
+#include "base/ports/random.h"
 
 namespace glintara::web {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/secure_random.h"
+#include "base/ports/secure_random.h"
 
 namespace glintara::web {
 

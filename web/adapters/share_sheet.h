@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/share_sheet.h"
+#include "base/ports/share_sheet.h"
 
 namespace glintara::web {
 

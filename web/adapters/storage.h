@@ -1,5 +1,5 @@
 #pragma once
-#include "game/ports/storage.h"
+#include "base/ports/storage.h"
 
 namespace glintara::web {
 

@@ -28,17 +28,17 @@
 #include "web/adapters/secure_random.h"
 #include "web/adapters/share_sheet.h"
 #include "web/adapters/storage.h"
-#include "game/config/day_key.h"
+#include "base/date.h"
 #include "game/config/engine_json.h"
 #include "game/config/game_config.h"
 #include "game/play/match_engine.h"
 #include "game/save/save_record.h"
 #include "game/shell/app_shell.h"
 #include "game/sound/synth.h"
-#include "meta/hello.h"
+#include "meta/client/hello.h"
 #include "meta/hub/meta_hub.h"
-#include "meta/platform.h"
-#include "meta/service_base.h"
+#include "meta/client/platform.h"
+#include "meta/client/service_base.h"
 
 namespace glintara::web {
 namespace {

@@ -2,7 +2,7 @@
 #include "tests/support/shell_fixture.h"
 
 #include "game/config/level_for.h"
-#include "game/config/number_text.h"
+#include "base/number_text.h"
 #include "game/save/save_record.h"
 #include "generated/version.h"
 

@@ -1,0 +1,59 @@
+#include "meta/client/post_sync.h"
+
+#include "meta/device_id.h"
+#include "meta/json_text.h"
+#include "meta/player_key.h"
+
+namespace nimbra {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+SyncRequest syncRequest(const WalletRecord &wallet, std::string_view game, const std::optional<std::string> &join) {
+    SyncRequest call;
+    call.sent.delta = wallet.synced && !join ? wallet.pend : wallet.gems;
+    call.sent.seq = (join ? 0 : wallet.seq) + 1;
+    call.sent.pend = wallet.pend;
+    json seasons = json::object();
+    for (const auto &[key, progress] : wallet.seasons) seasons[key] = seasonProgressJson(progress);
+    ordered_json &b = call.body;
+    b["game"] = game;
+    b["delta"] = call.sent.delta;
+    b["seq"] = call.sent.seq;
+    b["inv"] = wallet.inv;
+    b["seasons"] = seasons;
+    b["daily"] = ordered_json{{"last", wallet.daily.last}, {"step", wallet.daily.step}, {"total", wallet.daily.total}};
+    b["join"] = join.has_value();
+    if (join) b["player"] = *join;
+    return call;
+}
+
+void postSync(SyncPorts ports, std::string_view base, ordered_json body, bool keepalive,
+              std::function<void(const PostSyncAnswer &)> done) {
+    auto given = body.find("player");
+    std::string player = given != body.end() && given->is_string() ? given->get<std::string>()
+                                                                   : getPlayerKey(ports.storage, ports.random);
+    if (player.empty()) {
+        done({});
+        return;
+    }
+    body["player"] = player;
+    body["device"] = getDeviceId(ports.storage, ports.random);
+    glintara::HttpRequest request;
+    request.method = "POST";
+    request.url = std::string(base) + "/api/sync";
+    request.contentType = "application/json";
+    request.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    request.keepalive = keepalive;
+    ports.http.send(request, [done = std::move(done)](const glintara::HttpResponse &response) {
+        PostSyncAnswer answer;
+        if (response.status == 404) answer.kind = PostSyncAnswer::Kind::Unknown;
+        else if (response.status >= 200 && response.status < 300) {
+            answer.body = parseJsonText(response.body);
+            if (!answer.body.is_discarded()) answer.kind = PostSyncAnswer::Kind::Answer;
+        }
+        done(answer);
+    });
+}
+
+} // namespace nimbra
