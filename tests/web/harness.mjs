@@ -1,5 +1,5 @@
-// Shared set-up of the browser tests: the built page served from 127.0.0.1 by
-// glintara-serve, opened in Debian's Chromium through playwright-core.
+// Shared set-up of the browser tests and the page's benchmarks: the built page served from
+// 127.0.0.1 by the game service, opened in Debian's Chromium through playwright-core.
 import { before, after } from 'node:test';
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
@@ -13,20 +13,54 @@ export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 // The built page: $DIST (set by ctest and the benchmarks), else the default build folder's.
 export const distFolder = () => process.env.DIST || join(root, 'build', 'dist');
 
-// Starts the server on a free port; resolves to { url, stop }.
-export function serve(folder = distFolder()) {
-  const bin = process.env.GLINTARA_SERVE || join(root, 'build', 'tools', 'serve', 'glintara-serve');
-  const child = spawn(bin, [folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+export const serviceProgram = () =>
+  process.env.GLINTARA_SERVICE || join(root, 'build', 'service', 'glintara-service');
+
+// Starts glintara-service on 127.0.0.1 with its database (and the secret made beside it) in
+// `dataDir`, serving `web` at / (on `port`, else a free one); resolves to
+// { url, port, log, stop } once it listens. `extra` adds arguments.
+export function spawnService(dataDir, { web = distFolder(), port = 0, extra = [] } = {}) {
+  const args = ['--host', '127.0.0.1', '--port', String(port), '--db', join(dataDir, 'glintara.db'),
+    '--web', web, ...extra];
+  const child = spawn(serviceProgram(), args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  // One line per request: kept for the failure message, not printed.
+  let log = '';
+  child.stderr.on('data', (chunk) => { log += chunk; });
   return new Promise((resolve, reject) => {
     let out = '';
     child.on('error', reject);
-    child.on('exit', (code) => reject(new Error(`glintara-serve ended with ${code}`)));
+    child.on('exit', (code) => reject(new Error(`glintara-service ended with ${code}: ${log}`)));
     child.stdout.on('data', (chunk) => {
       out += chunk;
-      const m = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (m) resolve({ url: m[0], stop: () => child.kill() });
+      const m = out.match(/listening on (http:\/\/127\.0\.0\.1:(\d+)\/)/);
+      if (!m) return;
+      resolve({
+        url: m[1],
+        port: Number(m[2]),
+        log: () => log,
+        stop: () => new Promise((done) => {
+          if (child.exitCode !== null) return done();
+          child.removeAllListeners('exit');
+          child.on('exit', () => done());
+          child.kill('SIGTERM');
+        }),
+      });
     });
   });
+}
+
+// The page in `folder` served by the game service on a free port, its data in a temporary
+// folder; resolves to { url, stop }, and `stop` ends the service and removes the folder.
+export async function serve(folder = distFolder()) {
+  const data = mkdtempSync(join(tmpdir(), 'glintara-web-'));
+  const remove = () => rmSync(data, { recursive: true, force: true });
+  try {
+    const service = await spawnService(data, { web: folder });
+    return { url: service.url, stop: async () => { await service.stop(); remove(); } };
+  } catch (e) {
+    remove();
+    throw e;
+  }
 }
 
 // Debian's Chromium, headless, without the background work of a desktop browser.
@@ -66,22 +100,21 @@ export function useBrowser() {
   });
   after(async () => {
     await env.chrome?.close();
-    env.server?.stop();
+    await env.server?.stop();
   });
   return env;
 }
 
 // Console errors, page errors and policy violations of a page, all but pictures that
 // are not there: until the art is built the board draws stand-in shapes, and the web
-// app manifest comes with the offline build. The season file, which only the game service
-// serves, is missing on glintara-serve.
+// app manifest comes with the offline build.
 export function watchProblems(page) {
   const problems = [];
   page.on('console', (m) => {
     if (m.type() !== 'error') return;
     const path = new URL(m.location().url || page.url()).pathname;
     const missingArt = m.text().startsWith('Failed to load resource') &&
-      /^\/art\/|\.(webp|png|svg|ico|webmanifest)$|^\/seasons\.json$/.test(path);
+      /^\/art\/|\.(webp|png|svg|ico|webmanifest)$/.test(path);
     const missingManifest = /^Manifest fetch from .* failed, code 404/.test(m.text());
     if (!missingArt && !missingManifest) problems.push(m.text());
   });
