@@ -7,4 +7,4 @@ package: build
 # First frame, memory and size of the program beside headless Chromium.
 .PHONY: bench-host
 bench-host: build
-	@node tests/host/host_bench.mjs $(BUILD)
+	@node bench/host/host_bench.mjs $(BUILD)

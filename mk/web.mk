@@ -7,14 +7,14 @@ web: configure
 
 # Frame time and transfer size of the page in headless Chromium.
 bench-web: build
-	@node tests/web/frame_bench.mjs $(BUILD)
+	@node bench/web/frame_bench.mjs $(BUILD)
 
 # Map frame while flinging and one play-HUD rebuild in headless Chromium.
 bench-shell: build
-	@node tests/web/shell_bench.mjs $(BUILD)
+	@node bench/web/shell_bench.mjs $(BUILD)
 
 # Navigation to the first map frame, the longest start task, the desktop program's first frame
 # and a profile of the start, beside the baseline build folder BASE when given.
 BASE ?=
 bench-start: build
-	@node tests/web/start_bench.mjs $(BUILD) $(BASE)
+	@node bench/web/start_bench.mjs $(BUILD) $(BASE)

@@ -1,12 +1,12 @@
 // Script time of a map frame while the map flings, of one play-HUD rebuild, medians in
 // headless Chromium at 1100 by 800, and of opening the shop's Looks tab until every
 // canvas in it is painted, at device pixel ratio 2.
-// Run: node tests/web/shell_bench.mjs [build folder]   (after make web)
+// Run: node bench/web/shell_bench.mjs [build folder]   (after make web)
 import { join } from 'node:path';
-import { serve, launch, root } from './harness.mjs';
+import { serve, launch, root } from '../../tests/web/harness.mjs';
 
 const build = process.argv[2] || 'build';
-process.env.GLINTARA_SERVE ||= join(root, build, 'tools', 'serve', 'glintara-serve');
+process.env.GLINTARA_SERVICE ||= join(root, build, 'service', 'glintara-service');
 process.env.DIST ||= join(root, build, 'dist');
 
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
@@ -65,5 +65,5 @@ try {
               `over ${runs.length} openings (${runs[0].canvases} canvases)`);
 } finally {
   await sharp.close();
-  server.stop();
+  await server.stop();
 }

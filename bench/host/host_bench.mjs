@@ -1,18 +1,18 @@
 // The desktop program beside headless Chromium on the same page: time from
 // launch to the first painted frame, memory (PSS summed over every process of
 // each) after 10 s on the game, and the size of the executable.
-// Run: make bench-host   (or: node tests/host/host_bench.mjs [build folder])
+// Run: make bench-host   (or: node bench/host/host_bench.mjs [build folder])
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { serve, root } from '../web/harness.mjs';
+import { serve, root } from '../../tests/web/harness.mjs';
 
 const RUNS = 5;
 const SETTLE_MS = 10000;
 const build = process.argv[2] || 'build';
-process.env.GLINTARA_SERVE ||= join(root, build, 'tools', 'serve', 'glintara-serve');
+process.env.GLINTARA_SERVICE ||= join(root, build, 'service', 'glintara-service');
 process.env.DIST ||= join(root, build, 'dist');
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -102,5 +102,5 @@ try {
               `of which embedded assets ${(blob / 1048576).toFixed(2)} MB`);
   rmSync(stripped, { force: true });
 } finally {
-  server.stop();
+  await server.stop();
 }

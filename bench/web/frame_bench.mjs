@@ -1,15 +1,15 @@
 // Frame time of the board in headless Chromium while long cascades play (alone, and with
 // the seasonal overlay's part of the same frame added), of the overlay alone with 46
 // particles at 1920 by 1080, and the compressed transfer size of the page's script and wasm.
-// Run: make bench-web   (or: node tests/web/frame_bench.mjs [build folder])
+// Run: make bench-web   (or: node bench/web/frame_bench.mjs [build folder])
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { serve, launch, openBoard, root } from './harness.mjs';
+import { serve, launch, openBoard, root } from '../../tests/web/harness.mjs';
 
 const FRAMES = 600;
 const build = process.argv[2] || 'build';
-process.env.GLINTARA_SERVE ||= join(root, build, 'tools', 'serve', 'glintara-serve');
+process.env.GLINTARA_SERVICE ||= join(root, build, 'service', 'glintara-service');
 process.env.DIST ||= join(root, build, 'dist');
 
 function percentile(sorted, p) {
@@ -83,5 +83,5 @@ try {
   for (const s of t.sizes) console.log(`  ${s.file}: ${s.raw} bytes, ${s.br} bytes brotli`);
   console.log(`  script + wasm: ${(t.total / 1024).toFixed(1)} KB brotli`);
 } finally {
-  server.stop();
+  await server.stop();
 }

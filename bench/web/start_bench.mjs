@@ -12,7 +12,7 @@
 // - a CPU profile of the start up to the first map frame, self time summed by function.
 // The starts of the builds alternate, so a busy machine weighs on all alike.
 // Run: make bench-start [BASE=<baseline build folder>]
-//   or: node tests/web/start_bench.mjs [build folder] [baseline build folder]
+//   or: node bench/web/start_bench.mjs [build folder] [baseline build folder]
 // A build folder holds dist/ and src/glintara-probe; a baseline of an older commit is made
 // with `git worktree add <dir> <commit>` and `make -C <dir> BUILD=<folder> build`.
 import { spawnSync } from 'node:child_process';
@@ -20,7 +20,7 @@ import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } 
 import { tmpdir } from 'node:os';
 import { isAbsolute, join } from 'node:path';
 import { chromium } from 'playwright-core';
-import { chromiumOptions, serve, root } from './harness.mjs';
+import { chromiumOptions, serve, root } from '../../tests/web/harness.mjs';
 
 const RUNS = 9;
 const HOST_RUNS = 9;
@@ -31,7 +31,7 @@ const VIEWPORT = { width: 1100, height: 800 };
 const folder = (arg) => (isAbsolute(arg) ? arg : join(root, arg));
 const builds = [{ name: 'this build', dir: folder(process.argv[2] || 'build') }];
 if (process.argv[3]) builds.push({ name: 'baseline', dir: folder(process.argv[3]) });
-process.env.GLINTARA_SERVE ||= join(builds[0].dir, 'tools', 'serve', 'glintara-serve');
+process.env.GLINTARA_SERVICE ||= join(builds[0].dir, 'service', 'glintara-service');
 
 const sorted = (xs) => [...xs].sort((a, b) => a - b);
 const median = (xs) => sorted(xs)[Math.floor(xs.length / 2)];
@@ -167,7 +167,7 @@ try {
   }
 } finally {
   await browser.close();
-  for (const b of pages) b.server.stop();
+  await Promise.all(pages.map((b) => b.server.stop()));
   rmSync(floor.dir, { recursive: true, force: true });
 }
 
