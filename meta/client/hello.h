@@ -4,12 +4,15 @@
 
 #include "base/ports/http.h"
 #include "base/ports/storage.h"
+#include "meta/client/platform.h"
 #include "meta/day_key.h"
 
 namespace nimbra {
 
 struct HelloPage {
-    std::string game, platform, base;
+    std::string game;
+    Platform platform = Platform::Web;
+    std::string base;
     bool debug = false;         // the meta layer's debug mode
     bool automation = false;    // the page is driven by automation (navigator.webdriver)
     bool onServiceHost = false; // web build: served from the game service's own host

@@ -4,6 +4,13 @@
 
 namespace nimbra {
 
+// Which build the page runs in: the desktop host, the mobile app shell or a browser.
+enum class Platform { Desktop, Android, Web };
+
+// The name the daily hello sends and the service counts by; the desktop build is "windows"
+// there, a name the service's stats keep.
+std::string_view platformName(Platform platform);
+
 // What the page knows about where it runs.
 struct PageReport {
     bool bridge = false;      // the desktop host's script bridge is present
@@ -13,7 +20,6 @@ struct PageReport {
     bool nativeShell = false; // the mobile app shell says it runs natively
 };
 
-// "windows", "android" or "web".
-std::string_view detectPlatform(const PageReport &page);
+Platform detectPlatform(const PageReport &page);
 
 } // namespace nimbra

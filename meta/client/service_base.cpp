@@ -2,9 +2,12 @@
 
 namespace nimbra {
 
-std::string serviceBase(std::string_view platform, std::string_view hostService, std::string_view buildService) {
-    if (platform == "windows") return std::string(hostService);
-    if (platform == "android") return std::string(buildService);
+std::string serviceBase(Platform platform, std::string_view hostService, std::string_view buildService) {
+    switch (platform) {
+    case Platform::Desktop: return std::string(hostService);
+    case Platform::Android: return std::string(buildService);
+    case Platform::Web: return "";
+    }
     return "";
 }
 

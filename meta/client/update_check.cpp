@@ -120,9 +120,11 @@ void mobile(const UpdateTarget &target, UpdatePorts ports, const UpdateUi &ui, D
 } // namespace
 
 void checkForUpdate(const UpdateTarget &target, UpdatePorts ports, const UpdateUi &ui, Done done) {
-    if (target.platform == "windows") desktop(target, ports.host, ui, std::move(done));
-    else if (target.platform == "android") mobile(target, ports, ui, std::move(done));
-    else done("web");
+    switch (target.platform) {
+    case Platform::Desktop: desktop(target, ports.host, ui, std::move(done)); return;
+    case Platform::Android: mobile(target, ports, ui, std::move(done)); return;
+    case Platform::Web: done("web"); return;
+    }
 }
 
 } // namespace nimbra

@@ -6,6 +6,7 @@
 #include "base/ports/host_updater.h"
 #include "base/ports/http.h"
 #include "base/ports/storage.h"
+#include "meta/client/platform.h"
 
 namespace nimbra {
 
@@ -15,7 +16,7 @@ struct UpdateUi {
 };
 
 struct UpdateTarget {
-    std::string platform; // "windows", "android" or "web"
+    Platform platform = Platform::Web;
     std::string game, title, version;
     std::string base; // the game service (the mobile update file)
 };

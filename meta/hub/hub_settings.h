@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "meta/client/platform.h"
 #include "meta/hub/siblings.h"
 
 namespace nimbra {
@@ -10,7 +11,7 @@ namespace nimbra {
 struct HubSettings {
     std::string site = "https://nimbra.example";    // the public site; a game's page is <site>/<game>/
     std::string shareLink = "https://wa.me/?text="; // the messaging share link; the text is appended encoded
-    std::string platform = "web";                   // "windows", "android" or "web" (detectPlatform)
+    Platform platform = Platform::Web;              // detectPlatform
     std::string serviceBase;                        // the game service; empty: the page's own origin
     std::vector<Sibling> siblings = siblingGames();
     bool updateCheck = true;     // a build may leave the update check out

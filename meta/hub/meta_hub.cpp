@@ -195,8 +195,8 @@ void MetaHub::notice(std::string_view text) {
 
 nlohmann::json MetaHub::debugRecord() {
     static const WalletRecord kEmpty;
-    return debugJson({store_ ? store_->s : kEmpty, season_, track_, items_, file_, settings_.platform, updateStatus_,
-                      dayKey(now())});
+    return debugJson({store_ ? store_->s : kEmpty, season_, track_, items_, file_,
+                      std::string(platformName(settings_.platform)), updateStatus_, dayKey(now())});
 }
 
 void MetaHub::sync(const SyncOptions &options, std::function<void(SyncResult)> done) {

@@ -12,7 +12,7 @@ void Outbound::share(std::string_view text, std::string_view game, std::string_v
     std::string address = gamePage(settings_, game);
     std::string full = std::string(text) + " " + address;
     auto afterCopy = [this, text = std::string(text), title = std::string(title), address, full](bool) {
-        if (settings_.platform == "web" && sheet_.available()) {
+        if (settings_.platform == Platform::Web && sheet_.available()) {
             sheet_.share(title, text, address, [this, full](glintara::ShareResult result) {
                 if (result == glintara::ShareResult::Failed) messagingLink(full);
             });
@@ -31,20 +31,22 @@ void Outbound::messagingLink(const std::string &full) {
 
 void Outbound::openGame(std::string_view id) {
     std::string page = gamePage(settings_, id);
-    if (settings_.platform == "web") opener_.navigate(page);
+    if (settings_.platform == Platform::Web) opener_.navigate(page);
     else open_(page);
 }
 
 void Outbound::open_(std::string_view address) {
     std::string url(address);
-    if (settings_.platform == "windows") {
+    switch (settings_.platform) {
+    case Platform::Desktop:
         opener_.hostOpen(url, [this, url](bool ok) {
             if (!ok) opener_.navigate(url);
         });
-    } else if (settings_.platform == "android") {
-        opener_.navigate(url);
-    } else if (!opener_.openWindow(url)) {
-        opener_.navigate(url);
+        return;
+    case Platform::Android: opener_.navigate(url); return;
+    case Platform::Web:
+        if (!opener_.openWindow(url)) opener_.navigate(url);
+        return;
     }
 }
 

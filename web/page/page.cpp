@@ -111,7 +111,7 @@ nimbra::HubSettings hubSettings(const PageFacts &facts) {
     nimbra::HubSettings s;
     s.site = GLINTARA_SITE_ORIGIN;
     s.shareLink = GLINTARA_SHARE_LINK;
-    s.platform = std::string(nimbra::detectPlatform(facts.report));
+    s.platform = nimbra::detectPlatform(facts.report);
     s.serviceBase = nimbra::serviceBase(s.platform, facts.hostService, GLINTARA_SERVICE_ORIGIN);
     return s;
 }

@@ -32,16 +32,19 @@ TEST(Hello, OncePerUtcDayWithTheFirstTimeFlag) {
     } cases[] = {
         {"first start ever",
          std::nullopt,
-         {"glintara", "web", "", false, false, true},
+         {"glintara", Platform::Web, "", false, false, true},
          R"({"g":"glintara","p":"web","n":1})"},
         {"a later UTC day",
          "2026-12-14",
-         {"glintara", "windows", "https://games.example", false, false, false},
+         {"glintara", Platform::Desktop, "https://games.example", false, false, false},
          R"({"g":"glintara","p":"windows","n":0})"},
-        {"the same UTC day", "2026-12-15", {"glintara", "web", "", false, false, true}, nullptr},
-        {"debug mode", std::nullopt, {"glintara", "web", "", true, false, true}, nullptr},
-        {"automation", std::nullopt, {"glintara", "web", "", false, true, true}, nullptr},
-        {"a web page not served by the service", std::nullopt, {"glintara", "web", "", false, false, false}, nullptr},
+        {"the same UTC day", "2026-12-15", {"glintara", Platform::Web, "", false, false, true}, nullptr},
+        {"debug mode", std::nullopt, {"glintara", Platform::Web, "", true, false, true}, nullptr},
+        {"automation", std::nullopt, {"glintara", Platform::Web, "", false, true, true}, nullptr},
+        {"a web page not served by the service",
+         std::nullopt,
+         {"glintara", Platform::Web, "", false, false, false},
+         nullptr},
     };
     for (const Case &c : cases) {
         glintara::FakeHttp http;
@@ -68,15 +71,16 @@ TEST(Hello, StorageFailuresAreIgnored) {
     glintara::FakeHttp http;
     glintara::FakeStorage storage;
     storage.failRead = storage.failWrite = true;
-    sendHello(http, storage, {"glintara", "web", "", false, false, true}, kLateOn15th);
+    sendHello(http, storage, {"glintara", Platform::Web, "", false, false, true}, kLateOn15th);
     ASSERT_EQ(http.sent.size(), 1u);
     EXPECT_EQ(http.sent[0].body, R"({"g":"glintara","p":"web","n":1})");
 }
 
 TEST(ServiceBase, ByPlatformAndTheWebBuildsServiceHost) {
-    EXPECT_EQ(serviceBase("windows", "http://127.0.0.1:8088", "https://games.example"), "http://127.0.0.1:8088");
-    EXPECT_EQ(serviceBase("android", "", "https://games.example"), "https://games.example");
-    EXPECT_EQ(serviceBase("web", "https://x.example", "https://games.example"), "");
+    EXPECT_EQ(serviceBase(Platform::Desktop, "http://127.0.0.1:8088", "https://games.example"),
+              "http://127.0.0.1:8088");
+    EXPECT_EQ(serviceBase(Platform::Android, "", "https://games.example"), "https://games.example");
+    EXPECT_EQ(serviceBase(Platform::Web, "https://x.example", "https://games.example"), "");
 
     struct Case {
         const char *host;

@@ -20,7 +20,7 @@ struct Check {
     bool hasBundles = true;
     std::vector<std::string> notices, toasts, results;
 
-    void run(const char *platform) {
+    void run(Platform platform) {
         UpdateTarget target{platform, "glintara", "glintara", "0.3.3", "https://games.example"};
         UpdateUi ui{[this](const std::string &t) { notices.push_back(t); },
                     [this](const std::string &t) { toasts.push_back(t); }};
@@ -31,20 +31,20 @@ struct Check {
 
 TEST(UpdateCheck, WebAsksNothing) {
     Check c;
-    c.run("web");
+    c.run(Platform::Web);
     EXPECT_EQ(c.results, (std::vector<std::string>{"web"}));
     EXPECT_TRUE(c.http.sent.empty());
 }
 
 TEST(UpdateCheck, DesktopAsksTheHost) {
     Check current;
-    current.run("windows");
+    current.run(Platform::Desktop);
     EXPECT_EQ(current.results, (std::vector<std::string>{"current"}));
     EXPECT_TRUE(current.notices.empty());
 
     Check offered;
     offered.host.offer = glintara::UpdateOffer{3, "0.3.4"};
-    offered.run("windows");
+    offered.run(Platform::Desktop);
     EXPECT_EQ(offered.notices, (std::vector<std::string>{"Updating glintara to version 0.3.4…"}));
     EXPECT_EQ(offered.host.installs, (std::vector<std::int64_t>{3}));
     EXPECT_EQ(offered.results, (std::vector<std::string>{"installing"}));
@@ -52,12 +52,12 @@ TEST(UpdateCheck, DesktopAsksTheHost) {
     Check broken; // the install failed after it began: the failure follows
     broken.host.offer = glintara::UpdateOffer{3, "0.3.4"};
     broken.host.installError = "the signature does not match";
-    broken.run("windows");
+    broken.run(Platform::Desktop);
     EXPECT_EQ(broken.results, (std::vector<std::string>{"installing", "error: the signature does not match"}));
 
     Check failing;
     failing.host.checkError = "Could not fetch a valid release JSON from the remote";
-    failing.run("windows");
+    failing.run(Platform::Desktop);
     EXPECT_EQ(failing.results,
               (std::vector<std::string>{"error: Could not fetch a valid release JSON from the remote"}));
     EXPECT_TRUE(failing.host.installs.empty());
@@ -117,7 +117,7 @@ TEST(UpdateCheck, MobileSwitchesOnceThenQueues) {
         c.http.serve = [&](const glintara::HttpRequest &) { return k.answer; };
         c.bundles.bundles = k.bundles;
         if (k.tried) c.storage.values["nimbra.update.tried.glintara"] = *k.tried;
-        c.run("android");
+        c.run(Platform::Android);
         EXPECT_EQ(c.results, (std::vector<std::string>{k.result})) << k.name;
         if (!k.hasBundles) {
             EXPECT_TRUE(c.http.sent.empty()) << k.name;
@@ -160,7 +160,7 @@ TEST(UpdateCheck, MobileFailuresOfTheUpdaterAreErrors) {
         c.bundles.failSet = k.failSet;
         c.bundles.failDownload = k.failDownload;
         c.bundles.failNext = k.failNext;
-        c.run("android");
+        c.run(Platform::Android);
         EXPECT_EQ(c.results, (std::vector<std::string>{k.result})) << k.name;
         EXPECT_TRUE(c.toasts.empty()) << k.name;
     }

@@ -390,7 +390,7 @@ TEST(HubToasts, AtMostTwoAndEachGoesAfterItsTime) {
 
 TEST(HubNotice, StaysForAnInstallAndGoesWhenTheUpdateFailed) {
     HubSettings desktop;
-    desktop.platform = "windows";
+    desktop.platform = Platform::Desktop;
     Hub installing;
     installing.hostUpdater.offer = glintara::UpdateOffer{7, "0.4.0"};
     installing.start(desktop);
@@ -452,14 +452,16 @@ TEST(HubPaint, CanvasesBarsAndResultCards) {
 TEST(HubShare, ClipboardThenShareSheetOrTheMessagingLink) {
     const std::string full = "Hi & bye https://nimbra.example/glintara/";
     struct Case {
-        const char *platform;
+        Platform platform;
         bool sheet;
         glintara::ShareResult result;
         bool link;
     } cases[] = {
-        {"web", true, glintara::ShareResult::Shared, false},    {"web", true, glintara::ShareResult::Cancelled, false},
-        {"web", true, glintara::ShareResult::Failed, true},     {"web", false, glintara::ShareResult::Shared, true},
-        {"windows", true, glintara::ShareResult::Shared, true},
+        {Platform::Web, true, glintara::ShareResult::Shared, false},
+        {Platform::Web, true, glintara::ShareResult::Cancelled, false},
+        {Platform::Web, true, glintara::ShareResult::Failed, true},
+        {Platform::Web, false, glintara::ShareResult::Shared, true},
+        {Platform::Desktop, true, glintara::ShareResult::Shared, true},
     };
     for (const auto &c : cases) {
         Hub t;
@@ -469,8 +471,8 @@ TEST(HubShare, ClipboardThenShareSheetOrTheMessagingLink) {
         settings.platform = c.platform;
         t.start(settings);
         t.events.click("share", "Hi & bye");
-        EXPECT_EQ(t.clipboard.written, (std::vector<std::string>{full})) << c.platform;
-        std::vector<std::string> opened = std::string(c.platform) == "web" ? t.opener.windows : t.opener.hostOpened;
+        EXPECT_EQ(t.clipboard.written, (std::vector<std::string>{full})) << platformName(c.platform);
+        std::vector<std::string> opened = c.platform == Platform::Web ? t.opener.windows : t.opener.hostOpened;
         if (c.link) {
             EXPECT_EQ(opened, (std::vector<std::string>{
                                   "https://wa.me/?text=Hi%20%26%20bye%20https%3A%2F%2Fnimbra.example%2Fglintara%2F"}));
@@ -485,9 +487,9 @@ TEST(HubShare, ClipboardThenShareSheetOrTheMessagingLink) {
 
 TEST(HubShare, AddressesLeaveThroughTheRightDoor) {
     Hub desktop;
-    HubSettings windows;
-    windows.platform = "windows";
-    desktop.start(windows);
+    HubSettings onDesktop;
+    onDesktop.platform = Platform::Desktop;
+    desktop.start(onDesktop);
     desktop.opener.hostOk = false;
     desktop.clipboard.has = false;
     desktop.events.click("game", "lumora");
