@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "meta/catalogue.h"
+#include "meta/holdings.h"
 #include "meta/wallet_record.h"
 
 namespace nimbra {

@@ -36,6 +36,14 @@ SeasonProgress readProgress(const json &stored) {
     return progress;
 }
 
+std::map<std::string, SeasonProgress> readSeasons(const json &stored) {
+    std::map<std::string, SeasonProgress> seasons;
+    if (!stored.is_object()) return seasons;
+    for (const auto &[key, progress] : stored.items())
+        if (progress.is_object()) seasons[key] = readProgress(progress);
+    return seasons;
+}
+
 DailyCycle readDaily(const json &stored) {
     DailyCycle daily;
     for (const auto &[name, value] : stored.items()) {
@@ -95,9 +103,7 @@ WalletRecord walletFromJson(const json &stored) {
         } else if (name == "daily") {
             if (value.is_object()) record.daily = readDaily(value);
         } else if (name == "seasons") {
-            if (!value.is_object()) continue;
-            for (const auto &[key, progress] : value.items())
-                if (progress.is_object()) record.seasons[key] = readProgress(progress);
+            record.seasons = readSeasons(value);
         } else if (name == "pend") {
             readCount(value, record.pend);
         } else if (name == "synced") {
@@ -113,6 +119,16 @@ WalletRecord walletFromJson(const json &stored) {
 
 WalletRecord parseWallet(const std::string &text) {
     return walletFromJson(glintara::parseStoredRecord(text, kWalletFields).value);
+}
+
+Holdings holdingsFromJson(const json &object) {
+    Holdings holdings;
+    if (!object.is_object()) return holdings;
+    if (auto inv = object.find("inv"); inv != object.end()) holdings.inv = readInventory(*inv);
+    if (auto seasons = object.find("seasons"); seasons != object.end()) holdings.seasons = readSeasons(*seasons);
+    if (auto daily = object.find("daily"); daily != object.end() && daily->is_object())
+        holdings.daily = readDaily(*daily);
+    return holdings;
 }
 
 json seasonProgressJson(const SeasonProgress &progress) {

@@ -7,27 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "meta/holdings.h"
+
 namespace nimbra {
 
 // Reward and spend amounts beyond this are refused, so no sum can overflow.
 constexpr std::int64_t kMaxAmount = 1'000'000'000;
 // The largest integer the page's numbers hold exactly; stored counts beyond it are not trusted.
 constexpr std::int64_t kMaxCount = 9'007'199'254'740'992;
-
-// Progress on one season's reward track.
-struct SeasonProgress {
-    std::int64_t pts = 0;
-    std::vector<std::int64_t> free, prem;            // claimed tier indices, in claiming order
-    nlohmann::json extra = nlohmann::json::object(); // fields this build does not know
-};
-
-// The seven-day gift cycle.
-struct DailyCycle {
-    std::string last;       // day key of the last claim; empty before the first
-    std::int64_t step = 0;  // the next gift's row
-    std::int64_t total = 0; // gifts claimed ever
-    nlohmann::json extra = nlohmann::json::object();
-};
 
 // The meta layer's holdings for one game, as stored under "nimbra.nm.<game>".
 struct WalletRecord {
@@ -55,6 +42,8 @@ bool readCount(const nlohmann::json &value, std::int64_t &out);
 WalletRecord walletFromJson(const nlohmann::json &stored);
 // The same from stored text; of a damaged or absurdly nested text, what still parses is used.
 WalletRecord parseWallet(const std::string &text);
+// The inv, seasons and daily an object carries, read as leniently as a stored wallet's.
+Holdings holdingsFromJson(const nlohmann::json &object);
 nlohmann::json seasonProgressJson(const SeasonProgress &progress);
 nlohmann::json walletJson(const WalletRecord &record);
 std::string walletText(const WalletRecord &record);
