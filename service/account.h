@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "meta/holdings.h"
 #include "service/store.h"
 
 namespace glintara::service {
@@ -11,6 +12,7 @@ namespace glintara::service {
 constexpr std::size_t kMaxInventory = 10'000;
 constexpr std::size_t kMaxSeasons = 500;      // season keys
 constexpr std::size_t kMaxClaimedTiers = 500; // per season and track
+constexpr nimbra::HoldingsBounds kAccountBounds{kMaxInventory, kMaxSeasons, kMaxClaimedTiers};
 
 // What the store remembers per (keyHash, device): the last seq and the delta applied with it.
 struct Applied {
@@ -18,19 +20,10 @@ struct Applied {
     std::int64_t delta = 0;
 };
 
-// Gems a sync adds, given what this device's last applied sync was. A retry of the same seq adds
-// only what its delta grew by, so a lost answer never doubles or loses gems; an older seq adds 0.
-std::int64_t gemsToAdd(const std::optional<Applied> &last, std::int64_t seq, std::int64_t delta, bool join);
-
-// The row to keep after the sync: unchanged for a stale duplicate, else (seq, delta).
-Applied appliedAfter(const std::optional<Applied> &last, std::int64_t seq, std::int64_t delta, bool join);
-
-// Inventory union in first-seen order, season pts the larger and claimed tiers the union,
-// the daily cycle with the later `last`. Gems are not touched. Past the bounds above nothing new
-// is added; nothing held is ever dropped.
-void mergeInto(Holdings &account, const Holdings &sent);
-
-// Adds gems, never going below 0 nor past what a count may hold.
-std::int64_t addGems(std::int64_t balance, std::int64_t add);
+// Lays a sync over the account, given this device's last applied sync, and gives the device's row
+// to keep. Each seq adds its gems once: a retry of the same seq adds only what its delta grew by,
+// so a lost answer never doubles or loses gems, and an older seq adds nothing; a join starts the
+// count again. Gems stay within 0 and a count; what the sync holds merges within the bounds above.
+Applied applySync(Account &account, const std::optional<Applied> &last, const SyncCall &call);
 
 } // namespace glintara::service

@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include "service/account.h"
+#include "service/account_json.h"
 
 namespace glintara::service {
 namespace {
@@ -153,20 +154,8 @@ Outcome pipeline(PGconn *conn, const std::vector<Step> &steps, std::vector<Resul
     return outcome == Outcome::Failed && PQstatus(conn) != CONNECTION_OK ? Outcome::Retry : outcome;
 }
 
-json parsedOr(const char *text, json fallback) {
-    json value = json::parse(text, nullptr, false);
-    return value.is_discarded() || value.type() != fallback.type() ? fallback : value;
-}
-
-Holdings holdingsOf(const PGresult *row) {
-    Holdings account;
-    account.gems = std::stoll(PQgetvalue(row, 0, 0));
-    for (const json &id : parsedOr(PQgetvalue(row, 0, 1), json::array())) {
-        if (id.is_string()) account.inv.push_back(id.get<std::string>());
-    }
-    account.seasons = parsedOr(PQgetvalue(row, 0, 2), json::object());
-    account.daily = parsedOr(PQgetvalue(row, 0, 3), json::object());
-    return account;
+AccountRow rowOf(const PGresult *row) {
+    return {PQgetvalue(row, 0, 0), PQgetvalue(row, 0, 1), PQgetvalue(row, 0, 2), PQgetvalue(row, 0, 3)};
 }
 
 std::optional<Applied> appliedOf(const PGresult *row) {
@@ -384,14 +373,19 @@ private:
             return Outcome::Done;
         }
 
-        Holdings account = holdingsOf(row);
-        std::optional<Applied> last = appliedOf(row);
-        account.gems = addGems(account.gems, gemsToAdd(last, call.seq, call.delta, call.join));
-        mergeInto(account, call.sent);
-        Applied kept = appliedAfter(last, call.seq, call.delta, call.join);
-        std::vector<std::string> params{
-            call.keyHash,           call.device,          std::to_string(account.gems), json(account.inv).dump(),
-            account.seasons.dump(), account.daily.dump(), std::to_string(kept.seq),     std::to_string(kept.delta)};
+        std::optional<Account> stored = accountFromRow(rowOf(row));
+        if (!stored) return Outcome::Failed;
+        Account account = std::move(*stored);
+        Applied kept = applySync(account, appliedOf(row), call);
+        AccountRow saved = accountRow(account);
+        std::vector<std::string> params{call.keyHash,
+                                        call.device,
+                                        std::move(saved.gems),
+                                        std::move(saved.inv),
+                                        std::move(saved.seasons),
+                                        std::move(saved.daily),
+                                        std::to_string(kept.seq),
+                                        std::to_string(kept.delta)};
         std::vector<Result> closed;
         Outcome outcome = pipeline(conn, {{&kSave, std::move(params)}, {nullptr, {}, "COMMIT"}}, closed);
         if (outcome != Outcome::Done) return outcome;

@@ -9,8 +9,8 @@
 
 #include <sqlite3.h>
 
-#include "meta/json_text.h"
 #include "service/account.h"
+#include "service/account_json.h"
 
 namespace glintara::service {
 namespace {
@@ -82,19 +82,6 @@ constexpr std::size_t kMaxQueuedHellos = 10'000;
 
 bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-std::optional<Holdings> readAccount(sqlite3_stmt *row) {
-    Holdings account;
-    account.gems = sqlite3_column_int64(row, 0);
-    json inv = nimbra::parseJsonText(columnText(row, 1));
-    account.seasons = nimbra::parseJsonText(columnText(row, 2));
-    account.daily = nimbra::parseJsonText(columnText(row, 3));
-    if (!inv.is_array() || !account.seasons.is_object() || !account.daily.is_object()) return std::nullopt;
-    for (const json &item : inv) {
-        if (item.is_string()) account.inv.push_back(item.get<std::string>());
-    }
-    return account;
-}
-
 // One writer connection on its own thread. Syncs and hellos queue up; the writer takes all that
 // are waiting, applies each inside its own savepoint (so one failing leaves the others), commits
 // them together and only then answers each: one commit and one disk flush per batch instead of
@@ -143,7 +130,7 @@ public:
 
     SyncAnswer sync(const SyncCall &call) override {
         SyncAnswer answer;
-        bool done = write([&] { return applySync(call, answer); });
+        bool done = write([&] { return syncOnce(call, answer); });
         if (!done && answer.status == SyncStatus::Ok) answer = SyncAnswer{};
         return answer;
     }
@@ -214,14 +201,14 @@ private:
         return sqlite3_step(s) == SQLITE_DONE;
     }
 
-    bool applySync(const SyncCall &call, SyncAnswer &answer) {
+    bool syncOnce(const SyncCall &call, SyncAnswer &answer) {
         sqlite3_stmt *s = loadAccount_->take();
         bindText(s, 1, call.keyHash);
         int step = sqlite3_step(s);
         if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
-        std::optional<Holdings> stored;
+        std::optional<Account> stored;
         if (step == SQLITE_ROW) {
-            stored = readAccount(s);
+            stored = accountFromRow({columnText(s, 0), columnText(s, 1), columnText(s, 2), columnText(s, 3)});
             if (!stored) return false;
         }
         sqlite3_reset(s);
@@ -229,7 +216,7 @@ private:
             answer.status = SyncStatus::UnknownKey;
             return true;
         }
-        Holdings account = stored ? std::move(*stored) : Holdings{};
+        Account account = stored ? std::move(*stored) : Account{};
 
         s = loadDevice_->take();
         bindText(s, 1, call.keyHash);
@@ -240,16 +227,15 @@ private:
         if (step == SQLITE_ROW) last = Applied{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)};
         sqlite3_reset(s);
 
-        account.gems = addGems(account.gems, gemsToAdd(last, call.seq, call.delta, call.join));
-        mergeInto(account, call.sent);
-        Applied kept = appliedAfter(last, call.seq, call.delta, call.join);
+        Applied kept = applySync(account, last, call);
 
+        AccountRow row = accountRow(account);
         s = saveAccount_->take();
         bindText(s, 1, call.keyHash);
         sqlite3_bind_int64(s, 2, account.gems);
-        bindText(s, 3, json(account.inv).dump());
-        bindText(s, 4, account.seasons.dump());
-        bindText(s, 5, account.daily.dump());
+        bindText(s, 3, row.inv);
+        bindText(s, 4, row.seasons);
+        bindText(s, 5, row.daily);
         if (sqlite3_step(s) != SQLITE_DONE) return false;
         s = saveDevice_->take();
         bindText(s, 1, call.keyHash);

@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "meta/holdings.h"
+
 namespace glintara::service {
 
-struct Holdings { // one account
+struct Account {
     std::int64_t gems = 0;
-    std::vector<std::string> inv;                      // first-seen order
-    nlohmann::json seasons = nlohmann::json::object(); // key -> {pts, free:[int], prem:[int]}
-    nlohmann::json daily = nlohmann::json::object();   // {last, step, total} or {}
+    nimbra::Holdings holdings;
 };
 
 struct SyncCall {        // a validated request
@@ -21,14 +21,14 @@ struct SyncCall {        // a validated request
     std::string device, game;
     std::int64_t delta = 0, seq = 0;
     bool join = false;
-    Holdings sent; // inv, seasons, daily as sent (gems unused)
+    nimbra::Holdings sent;
 };
 
 enum class SyncStatus { Ok, UnknownKey, Failed };
 
 struct SyncAnswer {
     SyncStatus status = SyncStatus::Failed;
-    Holdings account;
+    Account account;
 };
 
 // Where accounts and hello counts live; each sync is one transaction.

@@ -45,8 +45,7 @@ std::optional<Reason> readCountField(const json &object, const char *name, std::
     return std::nullopt;
 }
 
-std::optional<Reason> readTiers(const json &progress, const char *name, json &out) {
-    out = json::array();
+std::optional<Reason> readTiers(const json &progress, const char *name, std::vector<std::int64_t> &out) {
     const json *tiers = field(progress, name);
     if (!tiers) return std::nullopt;
     if (!tiers->is_array() || tiers->size() > kMaxClaimedTiers)
@@ -72,7 +71,7 @@ std::optional<Reason> readInventory(const json &body, std::vector<std::string> &
 }
 
 // Only the fields the account keeps; anything else a client adds is dropped.
-std::optional<Reason> readSeasons(const json &body, json &seasons) {
+std::optional<Reason> readSeasons(const json &body, std::map<std::string, nimbra::SeasonProgress> &seasons) {
     const json *value = field(body, "seasons");
     if (!value) return std::nullopt;
     if (!value->is_object()) return "seasons must be an object";
@@ -80,17 +79,15 @@ std::optional<Reason> readSeasons(const json &body, json &seasons) {
     for (const auto &[key, progress] : value->items()) {
         if (!isId(key)) return "seasons has a bad season key";
         if (!progress.is_object()) return "season progress must be an object";
-        std::int64_t pts = 0;
-        json free, prem;
-        if (auto reason = readCountField(progress, "pts", pts, "season")) return reason;
-        if (auto reason = readTiers(progress, "free", free)) return reason;
-        if (auto reason = readTiers(progress, "prem", prem)) return reason;
-        seasons[key] = {{"pts", pts}, {"free", std::move(free)}, {"prem", std::move(prem)}};
+        nimbra::SeasonProgress &read = seasons[key];
+        if (auto reason = readCountField(progress, "pts", read.pts, "season")) return reason;
+        if (auto reason = readTiers(progress, "free", read.free)) return reason;
+        if (auto reason = readTiers(progress, "prem", read.prem)) return reason;
     }
     return std::nullopt;
 }
 
-std::optional<Reason> readDaily(const json &body, json &daily) {
+std::optional<Reason> readDaily(const json &body, nimbra::DailyCycle &daily) {
     const json *value = field(body, "daily");
     if (!value) return std::nullopt;
     if (!value->is_object()) return "daily must be an object";
@@ -101,7 +98,7 @@ std::optional<Reason> readDaily(const json &body, json &daily) {
     std::int64_t step = 0, total = 0;
     if (auto reason = readCountField(*value, "step", step, "daily")) return reason;
     if (auto reason = readCountField(*value, "total", total, "daily")) return reason;
-    if (!lastText.empty()) daily = {{"last", lastText}, {"step", step}, {"total", total}};
+    if (!lastText.empty()) daily = {lastText, step, total};
     return std::nullopt;
 }
 
@@ -136,6 +133,14 @@ bool isId(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return isLowerAlnum(c) || c == '-'; });
 }
 
+std::variant<nimbra::Holdings, std::string> readHoldings(const json &object) {
+    nimbra::Holdings holdings;
+    if (auto reason = readInventory(object, holdings.inv)) return *reason;
+    if (auto reason = readSeasons(object, holdings.seasons)) return *reason;
+    if (auto reason = readDaily(object, holdings.daily)) return *reason;
+    return holdings;
+}
+
 std::variant<SyncRequest, std::string> parseSyncRequest(std::string_view body) {
     if (body.size() > kMaxBody) return Reason("body too large");
     json value = nimbra::parseJsonText(body);
@@ -143,9 +148,9 @@ std::variant<SyncRequest, std::string> parseSyncRequest(std::string_view body) {
     if (!value.is_object()) return Reason("body must be an object");
     SyncRequest request;
     if (auto reason = readHeader(value, request)) return *reason;
-    if (auto reason = readInventory(value, request.call.sent.inv)) return *reason;
-    if (auto reason = readSeasons(value, request.call.sent.seasons)) return *reason;
-    if (auto reason = readDaily(value, request.call.sent.daily)) return *reason;
+    auto holdings = readHoldings(value);
+    if (auto *reason = std::get_if<Reason>(&holdings)) return *reason;
+    request.call.sent = std::move(std::get<nimbra::Holdings>(holdings));
     return request;
 }
 

@@ -20,6 +20,10 @@ struct SyncRequest {
 // The body of POST /api/sync, or a short reason why it is refused.
 std::variant<SyncRequest, std::string> parseSyncRequest(std::string_view body);
 
+// The inv, seasons and daily of a sync body, or of a stored account, which keeps them in the same form;
+// fields the account does not keep are dropped.
+std::variant<nimbra::Holdings, std::string> readHoldings(const nlohmann::json &object);
+
 // 1 to 64 characters of a-z, 0-9 and "-": game, item and season ids.
 bool isId(std::string_view text);
 

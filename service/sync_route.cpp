@@ -1,14 +1,11 @@
 #include "service/routes.h"
 
+#include "service/account_json.h"
 #include "service/reply.h"
 #include "service/sync_request.h"
 
 namespace glintara::service {
 namespace {
-
-nlohmann::json answerJson(const Holdings &account) {
-    return {{"gems", account.gems}, {"inv", account.inv}, {"seasons", account.seasons}, {"daily", account.daily}};
-}
 
 // The balancer appends the address it saw last; anything before it the client could have written.
 std::string clientAddress(const ServiceContext &context, const httplib::Request &req) {
@@ -31,7 +28,7 @@ void handleSync(ServiceContext &context, const httplib::Request &req, httplib::R
     request.call.keyHash = context.hasher.hash(request.player);
     SyncAnswer answer = context.store.sync(request.call);
     switch (answer.status) {
-    case SyncStatus::Ok: return replyJson(res, 200, answerJson(answer.account));
+    case SyncStatus::Ok: return replyJson(res, 200, accountJson(answer.account));
     case SyncStatus::UnknownKey: return replyError(res, 404, "unknown key");
     case SyncStatus::Failed: return replyError(res, 500, "sync failed; try again");
     }

@@ -7,7 +7,13 @@
 namespace glintara::service {
 namespace {
 
-using nlohmann::json;
+SyncCall syncOf(std::int64_t seq, std::int64_t delta, bool join = false) {
+    SyncCall call;
+    call.seq = seq;
+    call.delta = delta;
+    call.join = join;
+    return call;
+}
 
 struct OnceCase {
     const char *name;
@@ -18,7 +24,7 @@ struct OnceCase {
     Applied kept;
 };
 
-TEST(GemsToAdd, AppliesEachSeqOnceAndRetriesOnlyTheDifference) {
+TEST(ApplySync, AddsEachSeqOnceAndRetriesOnlyTheDifference) {
     const OnceCase cases[] = {
         {"first sync of a device", std::nullopt, 1, 30, false, 30, {1, 30}},
         {"next seq", Applied{1, 30}, 2, 10, false, 10, {2, 10}},
@@ -34,91 +40,55 @@ TEST(GemsToAdd, AppliesEachSeqOnceAndRetriesOnlyTheDifference) {
     };
     for (const OnceCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(gemsToAdd(c.last, c.seq, c.delta, c.join), c.add);
-        Applied kept = appliedAfter(c.last, c.seq, c.delta, c.join);
+        Account account{100, {}};
+        Applied kept = applySync(account, c.last, syncOf(c.seq, c.delta, c.join));
+        EXPECT_EQ(account.gems, 100 + c.add);
         EXPECT_EQ(kept.seq, c.kept.seq);
         EXPECT_EQ(kept.delta, c.kept.delta);
     }
 }
 
-TEST(AddGems, NeverBelowZeroNorPastACount) {
-    EXPECT_EQ(addGems(10, -3), 7);
-    EXPECT_EQ(addGems(10, -30), 0);
-    EXPECT_EQ(addGems(0, -1'000'000'000), 0);
-    EXPECT_EQ(addGems(nimbra::kMaxCount - 1, 1'000'000'000), nimbra::kMaxCount);
-}
-
-Holdings holdings(std::vector<std::string> inv, json seasons, json daily) {
-    Holdings h;
-    h.inv = std::move(inv);
-    h.seasons = std::move(seasons);
-    h.daily = std::move(daily);
-    return h;
-}
-
-TEST(MergeInto, UnionsInventoryInFirstSeenOrder) {
-    Holdings account = holdings({"a", "b"}, json::object(), json::object());
-    mergeInto(account, holdings({"c", "a", "d", "c"}, json::object(), json::object()));
-    EXPECT_EQ(account.inv, (std::vector<std::string>{"a", "b", "c", "d"}));
-}
-
-TEST(MergeInto, StopsAddingAtTheBoundsAndNeverDropsWhatIsHeld) {
-    Holdings account;
-    for (std::size_t i = 0; i < kMaxInventory - 1; ++i) account.inv.push_back("i" + std::to_string(i));
-    json tiers = json::array();
-    for (std::size_t i = 0; i < kMaxClaimedTiers - 1; ++i) tiers.push_back(i);
-    for (std::size_t i = 0; i < kMaxSeasons - 1; ++i) account.seasons["s" + std::to_string(i)] = json::object();
-    account.seasons["s0"] = {{"pts", 1}, {"free", tiers}, {"prem", json::array()}};
-    Holdings held = account;
-
-    mergeInto(account, holdings({"new-a", "i0", "new-b"}, json::parse(R"({"s0": {"pts": 2, "free": [9000, 9001]},
-        "late-a": {"pts": 3}, "late-b": {"pts": 4}})"),
-                                json::object()));
-    ASSERT_EQ(account.inv.size(), kMaxInventory);
-    EXPECT_EQ(account.inv.back(), "new-a");
-    EXPECT_TRUE(std::equal(held.inv.begin(), held.inv.end(), account.inv.begin()));
-    EXPECT_EQ(account.seasons.size(), kMaxSeasons);
-    EXPECT_TRUE(account.seasons.contains("late-a"));
-    EXPECT_FALSE(account.seasons.contains("late-b"));
-    EXPECT_EQ(account.seasons["s0"]["pts"], 2);
-    ASSERT_EQ(account.seasons["s0"]["free"].size(), kMaxClaimedTiers);
-    EXPECT_EQ(account.seasons["s0"]["free"].back(), 9000);
-}
-
-TEST(MergeInto, SeasonsTakeTheLargerPointsAndEveryClaimedTier) {
-    Holdings account = holdings({}, json::parse(R"({"2026-winter": {"pts": 40, "free": [0, 2], "prem": []},
-                                                    "2026-spring": {"pts": 5, "free": [], "prem": [1]}})"),
-                                json::object());
-    mergeInto(account, holdings({}, json::parse(R"({"2026-winter": {"pts": 25, "free": [1, 2], "prem": [0]},
-                                                    "2026-summer": {"pts": 9, "free": [0], "prem": []}})"),
-                                json::object()));
-    EXPECT_EQ(account.seasons, json::parse(R"({"2026-winter": {"pts": 40, "free": [0, 2, 1], "prem": [0]},
-                                               "2026-spring": {"pts": 5, "free": [], "prem": [1]},
-                                               "2026-summer": {"pts": 9, "free": [0], "prem": []}})"));
-}
-
-TEST(MergeInto, DailyCycleWithTheLaterLastWinsWhole) {
-    const json stored = {{"last", "2026-12-10"}, {"step", 3}, {"total", 9}};
-    struct Case {
-        const char *name;
-        json sent, expected;
+TEST(ApplySync, GemsNeverGoBelowZeroNorPastACount) {
+    const struct {
+        std::int64_t gems, delta, expected;
     } cases[] = {
-        {"later",
-         {{"last", "2026-12-11"}, {"step", 4}, {"total", 10}},
-         {{"last", "2026-12-11"}, {"step", 4}, {"total", 10}}},
-        {"same day keeps ours", {{"last", "2026-12-10"}, {"step", 6}, {"total", 20}}, stored},
-        {"earlier", {{"last", "2026-12-09"}, {"step", 6}, {"total", 20}}, stored},
-        {"none sent", json::object(), stored},
+        {10, -3, 7},
+        {10, -30, 0},
+        {0, -1'000'000'000, 0},
+        {nimbra::kMaxCount - 1, 1'000'000'000, nimbra::kMaxCount},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Holdings account = holdings({}, json::object(), stored);
-        mergeInto(account, holdings({}, json::object(), c.sent));
-        EXPECT_EQ(account.daily, c.expected);
+    for (const auto &c : cases) {
+        Account account{c.gems, {}};
+        applySync(account, std::nullopt, syncOf(1, c.delta));
+        EXPECT_EQ(account.gems, c.expected) << c.gems << " + " << c.delta;
     }
-    Holdings fresh;
-    mergeInto(fresh, holdings({}, json::object(), {{"last", "2026-12-01"}, {"step", 1}, {"total", 2}}));
-    EXPECT_EQ(fresh.daily, json({{"last", "2026-12-01"}, {"step", 1}, {"total", 2}}));
+}
+
+// The merge itself is meta's (tests/meta/holdings_test.cpp); here, that the account's bounds hold.
+TEST(ApplySync, MergesWhatWasSentWithinTheAccountsBoundsAndDropsNothingHeld) {
+    Account account;
+    nimbra::Holdings &held = account.holdings;
+    for (std::size_t i = 0; i < kMaxInventory - 1; ++i) held.inv.push_back("i" + std::to_string(i));
+    for (std::size_t i = 0; i < kMaxSeasons - 1; ++i) held.seasons["s" + std::to_string(i)];
+    for (std::size_t i = 0; i < kMaxClaimedTiers - 1; ++i) held.seasons["s0"].free.push_back(i);
+    const nimbra::Holdings before = held;
+
+    SyncCall call = syncOf(1, 0);
+    call.sent.inv = {"new-a", "i0", "new-b"};
+    call.sent.seasons["s0"] = {2, {9000, 9001}, {}};
+    call.sent.seasons["late-a"].pts = 3;
+    call.sent.seasons["late-b"].pts = 4;
+    applySync(account, std::nullopt, call);
+
+    ASSERT_EQ(held.inv.size(), kMaxInventory);
+    EXPECT_EQ(held.inv.back(), "new-a");
+    EXPECT_TRUE(std::equal(before.inv.begin(), before.inv.end(), held.inv.begin()));
+    EXPECT_EQ(held.seasons.size(), kMaxSeasons);
+    EXPECT_TRUE(held.seasons.contains("late-a"));
+    EXPECT_FALSE(held.seasons.contains("late-b"));
+    EXPECT_EQ(held.seasons["s0"].pts, 2);
+    ASSERT_EQ(held.seasons["s0"].free.size(), kMaxClaimedTiers);
+    EXPECT_EQ(held.seasons["s0"].free.back(), 9000);
 }
 
 } // namespace

@@ -146,15 +146,32 @@ std::string PgServer::freshDatabase() {
     return uri(name);
 }
 
+namespace {
+
+std::string pgQuery(const std::vector<std::string> &storeArgs, const std::string &sql) {
+    PGconn *conn = PQconnectdb(databaseOf(storeArgs).c_str());
+    PGresult *result = PQexec(conn, sql.c_str());
+    ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
+    std::string first = PQntuples(result) > 0 && PQnfields(result) > 0 ? PQgetvalue(result, 0, 0) : "";
+    PQclear(result);
+    PQfinish(conn);
+    return first;
+}
+
+} // namespace
+
 Backend pgBackend() {
-    return {"postgres", [](const fs::path &dir) {
+    return {"postgres",
+            [](const fs::path &dir) {
                 std::string secret(32, '\0');
                 std::ifstream("/dev/urandom", std::ios::binary).read(secret.data(), secret.size());
                 std::ofstream(dir / "secret", std::ios::binary) << secret;
                 fs::permissions(dir / "secret", fs::perms::owner_read | fs::perms::owner_write);
                 return std::vector<std::string>{"--db", PgServer::shared().freshDatabase(), "--secret-file",
                                                 (dir / "secret").string()};
-            }};
+            },
+            pgQuery, "glintara_accounts"};
 }
 
 std::string PgServer::uri(const std::string &database) const {

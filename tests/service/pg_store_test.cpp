@@ -52,8 +52,7 @@ TEST(PgStore, ConcurrentSyncsOfOneKeyFromSeveralProcessesAddUp) {
             for (int seq = 1; seq <= kSyncs; ++seq) {
                 SyncCall sync = call("k1", "dev" + std::to_string(d), seq, seq % 5 + 1);
                 sync.sent.inv = {"item" + std::to_string(d)};
-                sync.sent.seasons = {
-                    {"s" + std::to_string(d), {{"pts", seq}, {"free", {seq}}, {"prem", nlohmann::json::array()}}}};
+                sync.sent.seasons["s" + std::to_string(d)] = {seq, {seq}, {}};
                 EXPECT_EQ(store.sync(sync).status, SyncStatus::Ok);
             }
         });
@@ -67,9 +66,10 @@ TEST(PgStore, ConcurrentSyncsOfOneKeyFromSeveralProcessesAddUp) {
     EXPECT_EQ(total.account.gems, kDevices * perDevice);
     for (int d = 0; d < kDevices; ++d) {
         std::string item = "item" + std::to_string(d), season = "s" + std::to_string(d);
-        EXPECT_NE(std::find(total.account.inv.begin(), total.account.inv.end(), item), total.account.inv.end());
-        EXPECT_EQ(total.account.seasons[season]["pts"], kSyncs);
-        EXPECT_EQ(total.account.seasons[season]["free"].size(), std::size_t(kSyncs));
+        const nimbra::Holdings &held = total.account.holdings;
+        EXPECT_NE(std::find(held.inv.begin(), held.inv.end(), item), held.inv.end());
+        EXPECT_EQ(held.seasons.at(season).pts, kSyncs);
+        EXPECT_EQ(held.seasons.at(season).free.size(), std::size_t(kSyncs));
     }
 }
 

@@ -28,7 +28,13 @@ namespace glintara::service::testing {
 struct Backend {
     std::string name;
     std::function<std::vector<std::string>(const std::filesystem::path &dir)> storeArgs;
+    // Runs one SQL statement on the store that `storeArgs` named, behind the service's back; the
+    // first column of its first row, or "" when it gives none.
+    std::function<std::string(const std::vector<std::string> &storeArgs, const std::string &sql)> query;
+    std::string accounts; // the accounts table
 };
+// The value that follows "--db" in a backend's store arguments.
+std::string databaseOf(const std::vector<std::string> &storeArgs);
 // A SQLite file in the test's folder.
 Backend sqliteBackend();
 std::string backendName(const ::testing::TestParamInfo<Backend> &info);
@@ -69,6 +75,7 @@ protected:
     httplib::Result postJson(const std::string &path, const nlohmann::json &body);
     httplib::Result post(const std::string &path, const std::string &body, const std::string &type);
     httplib::Result get(const std::string &path, const httplib::Headers &headers = {});
+    std::string query(const std::string &sql) { return GetParam().query(storeArgs_, sql); }
 
     std::filesystem::path dir; // the test's own folder, removed afterwards
     std::unique_ptr<ServiceProcess> service;

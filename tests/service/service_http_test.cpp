@@ -118,6 +118,41 @@ TEST_P(ServiceHttp, AnsweredSyncsAndTheirOnceOnlyRowsOutliveARestartAndAKill) {
     EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 12, 2))), 42);
 }
 
+// A row the service would not have written (a bad restore, an edit by hand) fails the syncs of its
+// account on every backend and is left as it is: read as empty and written back, it would lose
+// what the player holds.
+TEST_P(ServiceHttp, ADamagedAccountRowFailsItsSyncsAndIsLeftAsItIs) {
+    start();
+    json first = syncBody(kKey, "aaaaaaaaaaaa", 30, 1);
+    first["inv"] = {"fx-snow"};
+    first["seasons"] = {{"winter-2026", {{"pts", 40}, {"free", {0}}, {"prem", json::array()}}}};
+    first["daily"] = {{"last", "2026-12-10"}, {"step", 3}, {"total", 10}};
+    const json held = answerOf(postJson("/api/sync", first));
+    const std::string table = GetParam().accounts;
+    const std::pair<const char *, const char *> damages[] = {
+        {"inv", R"({"fx-snow": true})"}, {"seasons", R"({"winter-2026": 40})"}, {"daily", R"(["2026-12-10"])"}};
+    std::int64_t seq = 1;
+    for (const auto &[column, damage] : damages) {
+        SCOPED_TRACE(column);
+        const std::string select = std::string("SELECT ") + column + " FROM " + table;
+        const std::string sound = query(select);
+        query("UPDATE " + table + " SET " + column + " = '" + damage + "'");
+        const std::string damaged = query(select);
+        json next = syncBody(kKey, "aaaaaaaaaaaa", 5, ++seq);
+        auto res = postJson("/api/sync", next);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 500);
+        EXPECT_EQ(nimbra::parseJsonText(res->body)["error"], "sync failed; try again");
+        EXPECT_EQ(query(select), damaged);
+
+        // Repaired, the same sync goes through and adds its gems once: the failed one wrote nothing.
+        query("UPDATE " + table + " SET " + column + " = '" + sound + "'");
+        json answer = answerOf(postJson("/api/sync", next));
+        EXPECT_EQ(answer["gems"], 30 + 5 * (seq - 1));
+        for (const char *part : {"inv", "seasons", "daily"}) EXPECT_EQ(answer[part], held[part]) << part;
+    }
+}
+
 TEST_P(ServiceHttp, BadSyncBodiesGet400WithAReason) {
     start();
     const json good = syncBody(kKey, "aaaaaaaaaaaa", 1, 1);

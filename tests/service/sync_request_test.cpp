@@ -27,8 +27,16 @@ TEST(ParseSyncRequest, ReadsAWellFormedBodyKeepingOnlyWhatTheAccountHolds) {
     EXPECT_EQ(request.call.seq, 3);
     EXPECT_TRUE(request.call.join);
     EXPECT_EQ(request.call.sent.inv, (std::vector<std::string>{"board-frost", "fx-snow"}));
-    EXPECT_EQ(request.call.sent.seasons, json::parse(R"({"winter-2026": {"pts": 40, "free": [0, 2], "prem": [1]}})"));
-    EXPECT_EQ(request.call.sent.daily, goodBody()["daily"]);
+    ASSERT_EQ(request.call.sent.seasons.size(), 1u);
+    const nimbra::SeasonProgress &winter = request.call.sent.seasons.at("winter-2026");
+    EXPECT_EQ(winter.pts, 40);
+    EXPECT_EQ(winter.free, (std::vector<std::int64_t>{0, 2}));
+    EXPECT_EQ(winter.prem, (std::vector<std::int64_t>{1}));
+    EXPECT_TRUE(winter.extra.empty()); // "later" is not kept
+    const nimbra::DailyCycle &daily = request.call.sent.daily;
+    EXPECT_EQ(daily.last, "2026-12-10");
+    EXPECT_EQ(daily.step, 3);
+    EXPECT_EQ(daily.total, 10);
 }
 
 TEST(ParseSyncRequest, OptionalPartsDefaultToNothing) {
@@ -40,8 +48,8 @@ TEST(ParseSyncRequest, OptionalPartsDefaultToNothing) {
     const SyncCall &call = std::get<SyncRequest>(parsed).call;
     EXPECT_FALSE(call.join);
     EXPECT_TRUE(call.sent.inv.empty());
-    EXPECT_EQ(call.sent.seasons, json::object());
-    EXPECT_EQ(call.sent.daily, json::object());
+    EXPECT_TRUE(call.sent.seasons.empty());
+    EXPECT_TRUE(call.sent.daily.last.empty());
 }
 
 TEST(ParseSyncRequest, LimitsAreInclusive) {
