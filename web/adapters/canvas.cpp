@@ -6,53 +6,54 @@ namespace glintara::web {
 
 namespace {
 
-// Operation codes shared with the replay below.
+// Operation codes shared with the replay below, whose cases name them: written out so that an
+// op keeps its number, and a new op takes the next free one.
 enum Op {
-    kSave,
-    kRestore,
-    kSetTransform,
-    kTranslate,
-    kScale,
-    kRotate,
-    kAlpha,
-    kFillStyle,
-    kFillGradient,
-    kStrokeStyle,
-    kLineWidth,
-    kLineJoin,
-    kLineDash,
-    kShadow,
-    kFont,
-    kTextAlign,
-    kTextBaseline,
-    kLinear,
-    kRadial,
-    kConic,
-    kStop,
-    kBeginPath,
-    kClosePath,
-    kMoveTo,
-    kLineTo,
-    kRect,
-    kRoundRect,
-    kArc,
-    kEllipse,
-    kFill,
-    kStroke,
-    kClip,
-    kFillRect,
-    kClearRect,
-    kFillText,
-    kStrokeText,
-    kDrawImage,
-    kTarget,
-    kNewCanvas,
-    kFree,
-    kString,
-    kLineCap,
-    kBezier,
-    kQuadratic,
-    kFillEvenOdd,
+    kSave = 0,
+    kRestore = 1,
+    kSetTransform = 2,
+    kTranslate = 3,
+    kScale = 4,
+    kRotate = 5,
+    kAlpha = 6,
+    kFillStyle = 7,
+    kFillGradient = 8,
+    kStrokeStyle = 9,
+    kLineWidth = 10,
+    kLineJoin = 11,
+    kLineDash = 12,
+    kShadow = 13,
+    kFont = 14,
+    kTextAlign = 15,
+    kTextBaseline = 16,
+    kLinear = 17,
+    kRadial = 18,
+    kConic = 19,
+    kStop = 20,
+    kBeginPath = 21,
+    kClosePath = 22,
+    kMoveTo = 23,
+    kLineTo = 24,
+    kRect = 25,
+    kRoundRect = 26,
+    kArc = 27,
+    kEllipse = 28,
+    kFill = 29,
+    kStroke = 30,
+    kClip = 31,
+    kFillRect = 32,
+    kClearRect = 33,
+    kFillText = 34,
+    kStrokeText = 35,
+    kDrawImage = 36,
+    kTarget = 37,
+    kNewCanvas = 38,
+    kFree = 39,
+    kString = 40,
+    kLineCap = 41,
+    kBezier = 42,
+    kQuadratic = 43,
+    kFillEvenOdd = 44,
 };
 
 constexpr size_t kStringLimit = 4096; // distinct texts kept between frames
@@ -66,56 +67,56 @@ EM_JS(void, glintara_replay, (const double *buffer, int count), {
     var o = HEAPF64, i = buffer >> 3, end = i + count, x = null;
     while (i < end) {
         switch (o[i++]) {
-        case 0: x.save(); break;
-        case 1: x.restore(); break;
-        case 2: x.setTransform(o[i], o[i+1], o[i+2], o[i+3], o[i+4], o[i+5]); i += 6; break;
-        case 3: x.translate(o[i], o[i+1]); i += 2; break;
-        case 4: x.scale(o[i], o[i+1]); i += 2; break;
-        case 5: x.rotate(o[i++]); break;
-        case 6: x.globalAlpha = o[i++]; break;
-        case 7: x.fillStyle = S[o[i++]]; break;
-        case 8: x.fillStyle = G[o[i++]]; break;
-        case 9: x.strokeStyle = S[o[i++]]; break;
-        case 10: x.lineWidth = o[i++]; break;
-        case 11: x.lineJoin = S[o[i++]]; break;
-        case 12: { var n = o[i++], d = []; for (var k = 0; k < n; k++) d.push(o[i++]); x.setLineDash(d); break; }
-        case 13: x.shadowColor = S[o[i]]; x.shadowBlur = o[i+1]; x.shadowOffsetX = o[i+2]; x.shadowOffsetY = o[i+3]; i += 4; break;
-        case 14: x.font = S[o[i++]]; break;
-        case 15: x.textAlign = S[o[i++]]; break;
-        case 16: x.textBaseline = S[o[i++]]; break;
-        case 17: G[o[i]] = x.createLinearGradient(o[i+1], o[i+2], o[i+3], o[i+4]); i += 5; break;
-        case 18: G[o[i]] = x.createRadialGradient(o[i+1], o[i+2], o[i+3], o[i+4], o[i+5], o[i+6]); i += 7; break;
-        case 19: G[o[i]] = x.createConicGradient(o[i+1], o[i+2], o[i+3]); i += 4; break;
-        case 20: G[o[i+1]].addColorStop(o[i+2], S[o[i]]); i += 3; break;
-        case 21: x.beginPath(); break;
-        case 22: x.closePath(); break;
-        case 23: x.moveTo(o[i], o[i+1]); i += 2; break;
-        case 24: x.lineTo(o[i], o[i+1]); i += 2; break;
-        case 25: x.rect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
-        case 26: x.roundRect(o[i], o[i+1], Math.max(0, o[i+2]), Math.max(0, o[i+3]), Math.max(0, o[i+4])); i += 5; break;
-        case 27: x.arc(o[i], o[i+1], Math.max(0, o[i+2]), o[i+3], o[i+4], o[i+5] != 0); i += 6; break;
-        case 28: x.ellipse(o[i], o[i+1], Math.max(0, o[i+2]), Math.max(0, o[i+3]), o[i+4], o[i+5], o[i+6]); i += 7; break;
-        case 29: x.fill(); break;
-        case 30: x.stroke(); break;
-        case 31: x.clip(); break;
-        case 32: x.fillRect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
-        case 33: x.clearRect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
-        case 34: x.fillText(S[o[i]], o[i+1], o[i+2]); i += 3; break;
-        case 35: x.strokeText(S[o[i]], o[i+1], o[i+2]); i += 3; break;
-        case 36: { var img = H[o[i]]; if (img && img.width) x.drawImage(img, o[i+1], o[i+2], o[i+3], o[i+4]); i += 5; break; }
-        case 37: {
+        case 0: /* kSave */ x.save(); break;
+        case 1: /* kRestore */ x.restore(); break;
+        case 2: /* kSetTransform */ x.setTransform(o[i], o[i+1], o[i+2], o[i+3], o[i+4], o[i+5]); i += 6; break;
+        case 3: /* kTranslate */ x.translate(o[i], o[i+1]); i += 2; break;
+        case 4: /* kScale */ x.scale(o[i], o[i+1]); i += 2; break;
+        case 5: /* kRotate */ x.rotate(o[i++]); break;
+        case 6: /* kAlpha */ x.globalAlpha = o[i++]; break;
+        case 7: /* kFillStyle */ x.fillStyle = S[o[i++]]; break;
+        case 8: /* kFillGradient */ x.fillStyle = G[o[i++]]; break;
+        case 9: /* kStrokeStyle */ x.strokeStyle = S[o[i++]]; break;
+        case 10: /* kLineWidth */ x.lineWidth = o[i++]; break;
+        case 11: /* kLineJoin */ x.lineJoin = S[o[i++]]; break;
+        case 12: /* kLineDash */ { var n = o[i++], d = []; for (var k = 0; k < n; k++) d.push(o[i++]); x.setLineDash(d); break; }
+        case 13: /* kShadow */ x.shadowColor = S[o[i]]; x.shadowBlur = o[i+1]; x.shadowOffsetX = o[i+2]; x.shadowOffsetY = o[i+3]; i += 4; break;
+        case 14: /* kFont */ x.font = S[o[i++]]; break;
+        case 15: /* kTextAlign */ x.textAlign = S[o[i++]]; break;
+        case 16: /* kTextBaseline */ x.textBaseline = S[o[i++]]; break;
+        case 17: /* kLinear */ G[o[i]] = x.createLinearGradient(o[i+1], o[i+2], o[i+3], o[i+4]); i += 5; break;
+        case 18: /* kRadial */ G[o[i]] = x.createRadialGradient(o[i+1], o[i+2], o[i+3], o[i+4], o[i+5], o[i+6]); i += 7; break;
+        case 19: /* kConic */ G[o[i]] = x.createConicGradient(o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 20: /* kStop */ G[o[i+1]].addColorStop(o[i+2], S[o[i]]); i += 3; break;
+        case 21: /* kBeginPath */ x.beginPath(); break;
+        case 22: /* kClosePath */ x.closePath(); break;
+        case 23: /* kMoveTo */ x.moveTo(o[i], o[i+1]); i += 2; break;
+        case 24: /* kLineTo */ x.lineTo(o[i], o[i+1]); i += 2; break;
+        case 25: /* kRect */ x.rect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 26: /* kRoundRect */ x.roundRect(o[i], o[i+1], Math.max(0, o[i+2]), Math.max(0, o[i+3]), Math.max(0, o[i+4])); i += 5; break;
+        case 27: /* kArc */ x.arc(o[i], o[i+1], Math.max(0, o[i+2]), o[i+3], o[i+4], o[i+5] != 0); i += 6; break;
+        case 28: /* kEllipse */ x.ellipse(o[i], o[i+1], Math.max(0, o[i+2]), Math.max(0, o[i+3]), o[i+4], o[i+5], o[i+6]); i += 7; break;
+        case 29: /* kFill */ x.fill(); break;
+        case 30: /* kStroke */ x.stroke(); break;
+        case 31: /* kClip */ x.clip(); break;
+        case 32: /* kFillRect */ x.fillRect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 33: /* kClearRect */ x.clearRect(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 34: /* kFillText */ x.fillText(S[o[i]], o[i+1], o[i+2]); i += 3; break;
+        case 35: /* kStrokeText */ x.strokeText(S[o[i]], o[i+1], o[i+2]); i += 3; break;
+        case 36: /* kDrawImage */ { var img = H[o[i]]; if (img && img.width) x.drawImage(img, o[i+1], o[i+2], o[i+3], o[i+4]); i += 5; break; }
+        case 37: /* kTarget */ {
             var h = o[i++];
             if (!C[h] && H[h]) C[h] = H[h].getContext('2d');
             x = C[h];
             break;
         }
-        case 38: { var c = document.createElement('canvas'); c.width = o[i+1]; c.height = o[i+2]; H[o[i]] = c; C[o[i]] = null; i += 3; break; }
-        case 39: H[o[i]] = null; C[o[i]] = null; i++; break;
-        case 40: S[o[i]] = UTF8ToString(o[i+1], o[i+2]); i += 3; break;
-        case 41: x.lineCap = S[o[i++]]; break;
-        case 42: x.bezierCurveTo(o[i], o[i+1], o[i+2], o[i+3], o[i+4], o[i+5]); i += 6; break;
-        case 43: x.quadraticCurveTo(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
-        case 44: x.fill('evenodd'); break;
+        case 38: /* kNewCanvas */ { var c = document.createElement('canvas'); c.width = o[i+1]; c.height = o[i+2]; H[o[i]] = c; C[o[i]] = null; i += 3; break; }
+        case 39: /* kFree */ H[o[i]] = null; C[o[i]] = null; i++; break;
+        case 40: /* kString */ S[o[i]] = UTF8ToString(o[i+1], o[i+2]); i += 3; break;
+        case 41: /* kLineCap */ x.lineCap = S[o[i++]]; break;
+        case 42: /* kBezier */ x.bezierCurveTo(o[i], o[i+1], o[i+2], o[i+3], o[i+4], o[i+5]); i += 6; break;
+        case 43: /* kQuadratic */ x.quadraticCurveTo(o[i], o[i+1], o[i+2], o[i+3]); i += 4; break;
+        case 44: /* kFillEvenOdd */ x.fill('evenodd'); break;
         }
     }
     R.G = [];
