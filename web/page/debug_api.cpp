@@ -11,6 +11,7 @@
 
 #include "game/config/engine_json.h"
 #include "game/save/save_record.h"
+#include "web/page/canvas_ops.h"
 
 namespace glintara::web {
 namespace {
@@ -48,7 +49,10 @@ EM_JS(void, glintara_publish, (), {
         winNow: function() { _glintara_debug_win_now(); },
         loseNow: function() { _glintara_debug_lose_now(); },
         // The live look record: the board and glow colours the meta layer's looks set.
-        get look() { return json(_glintara_debug_look()); }
+        get look() { return json(_glintara_debug_look()); },
+        // One scene with every drawing op, replayed and drawn at once, onto the canvases
+        // #canvas-ops-recorded and #canvas-ops-immediate.
+        drawCanvasOps: function() { _glintara_debug_canvas_ops(); }
     };
     window.m3perf = {
         start: function() { _glintara_debug_timing(1); },
@@ -192,6 +196,8 @@ EMSCRIPTEN_KEEPALIVE const char *glintara_debug_look() {
 
 EMSCRIPTEN_KEEPALIVE void glintara_debug_win_now() { liveShell->winNow(); }
 EMSCRIPTEN_KEEPALIVE void glintara_debug_lose_now() { liveShell->loseNow(); }
+
+EMSCRIPTEN_KEEPALIVE void glintara_debug_canvas_ops() { glintara::web::drawCanvasOps(); }
 
 // --- __nm
 
