@@ -1,12 +1,12 @@
 #include "game/save/save_record.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include "base/date.h"
 #include "game/config/boosters.h"
 #include "base/stored_record.h"
+#include "base/whole_number.h"
 
 namespace glintara {
 namespace {
@@ -47,14 +47,6 @@ bool readBool(const json &value, bool &out) {
     return true;
 }
 
-bool readLevelNumber(std::string_view text, int &out) {
-    int n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1) return false;
-    out = n;
-    return true;
-}
-
 void mergeDaily(DailyRecord &daily, const json &stored) {
     for (const auto &[name, value] : stored.items()) {
         if (name == "last") readText(value, daily.last);
@@ -75,8 +67,9 @@ void mergeSettings(Settings &settings, const json &stored) {
 
 void mergeBest(std::map<int, int> &best, const json &stored) {
     for (const auto &[name, value] : stored.items()) {
-        int n = 0, score = 0;
-        if (readLevelNumber(name, n) && readInt(value, score, 0)) best[n] = score;
+        std::optional<int> n = wholeNumber(name, 1, kMaxInt);
+        int score = 0;
+        if (n && readInt(value, score, 0)) best[*n] = score;
     }
 }
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "game/config/level_for.h"
 #include "base/number_text.h"
+#include "base/whole_number.h"
 #include "game/config/pick_look.h"
 #include "game/shell/cards.h"
 #include "game/shell/huds.h"
@@ -53,15 +56,6 @@ std::string percent(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f%%", v);
     return text;
-}
-
-int parseInt(std::string_view text) {
-    int n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9' || n > 100000000) return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
 }
 
 } // namespace
@@ -460,7 +454,7 @@ void AppShell::press(std::optional<Act> what, const Action &act) {
     switch (*what) {
     case Act::Play: showStart(save.top); break;
     case Act::Go:
-        if (int n = parseInt(act.n); n >= 1) start(n);
+        if (std::optional<int> n = wholeNumber(act.n, 1, std::numeric_limits<int>::max())) start(*n);
         break;
     case Act::Daily: showStart(0, true); break;
     case Act::GoDaily: start(0, true); break;

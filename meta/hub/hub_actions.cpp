@@ -1,6 +1,8 @@
 // The data-nm dispatcher and what each action does.
-#include <charconv>
+#include <cstdint>
+#include <optional>
 
+#include "base/whole_number.h"
 #include "meta/hub/meta_hub.h"
 #include "meta/hub/nm_act.h"
 #include "meta/hub/reward_markup.h"
@@ -110,11 +112,9 @@ void MetaHub::claim(std::string_view arg) {
     if (colon == std::string_view::npos) return;
     std::string_view column = arg.substr(colon + 1);
     if (column != "p" && column != "f") return;
-    std::int64_t i = 0;
-    std::string_view digits = arg.substr(0, colon);
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
-    if (error != std::errc() || end != digits.data() + digits.size()) return;
-    if (std::optional<Reward> reward = store_->claim(season_->key, track_, i, column == "p"))
+    std::optional<std::int64_t> i = glintara::wholeNumber<std::int64_t>(arg.substr(0, colon));
+    if (!i) return;
+    if (std::optional<Reward> reward = store_->claim(season_->key, track_, *i, column == "p"))
         toast(rewardToast(*reward, items_, h_.coinName));
 }
 

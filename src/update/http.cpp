@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <memory>
+
+#include "base/whole_number.h"
 
 namespace glintara::update {
 namespace {
@@ -82,14 +83,10 @@ struct ListCloser {
 } // namespace
 
 std::optional<std::uint64_t> parseContentLength(const std::string &value) {
+    // A '+' before the digits is read too, which wholeNumber alone refuses.
     std::string_view digits = value;
-    if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    std::uint64_t n = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return n;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    return wholeNumber<std::uint64_t>(digits);
 }
 
 HttpResponse httpGet(const HttpRequest &request) {

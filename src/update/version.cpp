@@ -1,8 +1,9 @@
 #include "src/update/version.h"
 
 #include <algorithm>
-#include <charconv>
 #include <tuple>
+
+#include "base/whole_number.h"
 
 namespace glintara::update {
 namespace {
@@ -18,11 +19,8 @@ bool isIdentifier(std::string_view s) {
 }
 
 std::optional<std::uint64_t> number(std::string_view s) {
-    if (!isDigits(s) || (s.size() > 1 && s[0] == '0')) return std::nullopt;
-    std::uint64_t value = 0;
-    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return value;
+    if (s.size() > 1 && s[0] == '0') return std::nullopt; // a version's numbers have no leading zeros
+    return wholeNumber<std::uint64_t>(s);
 }
 
 std::vector<std::string_view> split(std::string_view s, char by) {
