@@ -10,6 +10,7 @@
 
 #include <sodium.h>
 
+#include "base/args.h"
 #include "meta/json_text.h"
 #include "meta/season_file.h"
 #include "service/open_store.h"
@@ -139,7 +140,7 @@ int run(const Options &options) {
 
 int main(int argc, char **argv) {
     try {
-        auto parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        auto parsed = parseOptions(glintara::argWords(argc, argv));
         if (auto *reason = std::get_if<std::string>(&parsed)) return refuse(*reason);
         const Options &options = std::get<Options>(parsed);
         if (options.help) {

@@ -1,7 +1,9 @@
 #include "service/options.h"
 
-#include <charconv>
 #include <map>
+
+#include "base/args.h"
+#include "base/whole_number.h"
 
 namespace glintara::service {
 
@@ -26,19 +28,18 @@ The game service: season file, cloud sync, daily hello, update files and the web
 
 namespace {
 
-bool readInt(const std::string &text, int low, int high, int &out) {
-    int n = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (error != std::errc() || end != text.data() + text.size() || n < low || n > high) return false;
-    out = n;
-    return true;
-}
+constexpr Flag kFlags[] = {
+    {"--help", 0},     {"--forwarded-for", 0}, {"--host"},     {"--port"},
+    {"--db"},          {"--seasons"},          {"--releases"}, {"--web"},
+    {"--secret-file"}, {"--stats-token-file"}, {"--cert"},     {"--key"},
+    {"--threads"},
+};
 
 } // namespace
 
-std::variant<Options, std::string> parseOptions(const std::vector<std::string> &args) {
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> words) {
     Options options;
-    const std::map<std::string, std::string *> texts = {
+    const std::map<std::string_view, std::string *> texts = {
         {"--host", &options.host},
         {"--db", &options.db},
         {"--seasons", &options.seasons},
@@ -49,24 +50,28 @@ std::variant<Options, std::string> parseOptions(const std::vector<std::string> &
         {"--cert", &options.cert},
         {"--key", &options.key},
     };
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &name = args[i];
+    for (const Arg &arg : readArgs(words, {kFlags})) {
+        const std::string name(arg.word);
         if (name == "--help" || name == "-h") {
             options.help = true;
             return options;
         }
+        if (arg.kind != Arg::Kind::Flag && arg.kind != Arg::Kind::Missing)
+            return "unknown option " + name + " (see --help)";
         if (name == "--forwarded-for") {
             options.forwardedFor = true;
             continue;
         }
-        bool known = texts.count(name) || name == "--port" || name == "--threads";
-        if (!known) return "unknown option " + name + " (see --help)";
-        if (i + 1 >= args.size() || args[i + 1].empty()) return name + " needs a value";
-        const std::string &value = args[++i];
+        if (arg.kind == Arg::Kind::Missing || arg.values[0].empty()) return name + " needs a value";
+        std::string_view value = arg.values[0];
         if (name == "--port") {
-            if (!readInt(value, 0, 65535, options.port)) return "--port must be a number from 0 to 65535";
+            std::optional<int> port = wholeNumber(value, 0, 65535);
+            if (!port) return "--port must be a number from 0 to 65535";
+            options.port = *port;
         } else if (name == "--threads") {
-            if (!readInt(value, 1, 4096, options.threads)) return "--threads must be a number from 1 to 4096";
+            std::optional<int> threads = wholeNumber(value, 1, 4096);
+            if (!threads) return "--threads must be a number from 1 to 4096";
+            options.threads = *threads;
         } else {
             *texts.at(name) = value;
         }

@@ -1,8 +1,8 @@
 #pragma once
-#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
-#include <vector>
 
 namespace glintara::service {
 
@@ -21,6 +21,6 @@ struct Options {
 extern const char *const kUsage;
 
 // The options, or a one-line reason.
-std::variant<Options, std::string> parseOptions(const std::vector<std::string> &args);
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> words);
 
 } // namespace glintara::service
