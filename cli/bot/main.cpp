@@ -16,17 +16,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/args.h"
 #include "cli/bot/level_row.h"
 #include "cli/bot/options.h"
 #include "cli/bot/win_rate_plot.h"
 #include "cli/quote_input.h"
 #include "game/config/level_for.h"
 
-using namespace glintara;
-using namespace glintara::botcli;
-using nlohmann::json;
-
+namespace glintara::botcli {
 namespace {
+
+using nlohmann::json;
 
 constexpr const char *kUsage =
     "usage: glintara-bot play LOOK N --player P [--runs R] [--sims S] [--rollout random|greedy] [--seed X] "
@@ -167,12 +167,14 @@ int runReport(const Options &o) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+int run(std::span<const std::string_view> args) {
     std::string error;
     std::optional<Options> options = parseOptions(args, error);
     if (!options) return fail(error + (args.empty() ? std::string("; ") + kUsage : ""));
     return options->command == "play" ? runPlay(*options) : runReport(*options);
 }
+
+} // namespace
+} // namespace glintara::botcli
+
+int main(int argc, char **argv) { return glintara::botcli::run(glintara::argWords(argc, argv)); }

@@ -1,13 +1,14 @@
 #include "cli/bot/options.h"
 
-#include <charconv>
 #include <chrono>
 #include <thread>
 
-#include "cli/quote_input.h"
-#include "cli/tool_args.h"
-#include "game/config/boosters.h"
+#include "base/args.h"
 #include "base/date.h"
+#include "base/whole_number.h"
+#include "cli/look_ids.h"
+#include "cli/quote_input.h"
+#include "game/config/boosters.h"
 
 namespace glintara::botcli {
 namespace {
@@ -37,57 +38,59 @@ bool fail(std::string &error, std::string message) {
     return false;
 }
 
+constexpr Flag kPlayFlags[] = {{"--boosters", 0}, {"--player"}, {"--rollout"}, {"--runs"},
+                               {"--sims"},        {"--seed"},   {"--jobs"}};
+constexpr Flag kReportFlags[] = {{"--boosters", 0}, {"--player"}, {"--rollout"}, {"--runs"},    {"--sims"},
+                                 {"--seed"},        {"--jobs"},   {"--out"},     {"--daily", 2}};
+
+// An integer flag's value within [1, max].
+bool readCount(std::string_view flag, std::string_view v, int max, int &out, std::string &error) {
+    std::optional<int> n = wholeNumber(v, 1, max);
+    if (!n)
+        return fail(error, std::string(flag) + " must be an integer from 1 to " + std::to_string(max) + ", not " +
+                               quoteInput(v));
+    out = *n;
+    return true;
+}
+
 // The flags after the positional arguments.
-bool parseFlags(std::span<const std::string_view> args, Options &o, bool &playerGiven, bool &runsGiven,
+bool parseFlags(std::span<const std::string_view> words, Options &o, bool &playerGiven, bool &runsGiven,
                 std::string &error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view flag = args[i];
-        auto value = [&](std::string_view &out) {
-            if (i + 1 >= args.size()) return fail(error, std::string(flag) + " needs a value");
-            out = args[++i];
-            return true;
-        };
-        std::string_view v;
+    std::span<const Flag> flags = o.command == "report" ? std::span<const Flag>(kReportFlags) : kPlayFlags;
+    for (const Arg &arg : readArgs(words, {flags})) {
+        std::string_view flag = arg.word;
+        if (arg.kind == Arg::Kind::Missing)
+            return fail(error,
+                        flag == "--daily" ? "--daily takes FROM-DATE TO-DATE" : std::string(flag) + " needs a value");
+        if (arg.kind != Arg::Kind::Flag) return fail(error, "unknown option " + quoteInput(flag) + " for " + o.command);
+        std::string_view v = arg.values.empty() ? std::string_view() : arg.values[0];
         if (flag == "--boosters") {
             o.boosters = true;
         } else if (flag == "--player") {
-            if (!value(v)) return false;
             auto kind = bot::parsePlayerKind(v);
             if (!kind) return fail(error, "--player must be random, greedy or mcts, not " + quoteInput(v));
             o.plan.player.kind = *kind;
             playerGiven = true;
         } else if (flag == "--rollout") {
-            if (!value(v)) return false;
             auto r = bot::parseRollout(v);
             if (!r) return fail(error, "--rollout must be random or greedy, not " + quoteInput(v));
             o.plan.player.rollout = *r;
         } else if (flag == "--runs") {
-            if (!value(v)) return false;
-            if (!parseNumber(v, 1, kMaxRuns, o.plan.runs))
-                return fail(error, "--runs must be an integer from 1 to " + std::to_string(kMaxRuns) + ", not " +
-                                       quoteInput(v));
+            if (!readCount(flag, v, kMaxRuns, o.plan.runs, error)) return false;
             runsGiven = true;
         } else if (flag == "--sims") {
-            if (!value(v)) return false;
-            if (!parseNumber(v, 1, kMaxSims, o.plan.player.sims))
-                return fail(error, "--sims must be an integer from 1 to " + std::to_string(kMaxSims) + ", not " +
-                                       quoteInput(v));
-        } else if (flag == "--seed") {
-            if (!value(v)) return false;
-            if (!parseNumber<uint64_t>(v, 0, UINT64_MAX, o.plan.seed))
-                return fail(error, "--seed must be a non-negative integer, not " + quoteInput(v));
+            if (!readCount(flag, v, kMaxSims, o.plan.player.sims, error)) return false;
         } else if (flag == "--jobs") {
-            if (!value(v)) return false;
-            if (!parseNumber(v, 1, kMaxJobs, o.plan.jobs))
-                return fail(error, "--jobs must be an integer from 1 to " + std::to_string(kMaxJobs) + ", not " +
-                                       quoteInput(v));
-        } else if (flag == "--out" && o.command == "report") {
-            if (!value(v)) return false;
+            if (!readCount(flag, v, kMaxJobs, o.plan.jobs, error)) return false;
+        } else if (flag == "--seed") {
+            std::optional<uint64_t> seed = wholeNumber<uint64_t>(v);
+            if (!seed) return fail(error, "--seed must be a non-negative integer, not " + quoteInput(v));
+            o.plan.seed = *seed;
+        } else if (flag == "--out") {
             if (v.empty()) return fail(error, "--out needs a folder name");
             o.out = std::string(v);
-        } else if (flag == "--daily" && o.command == "report") {
-            if (i + 2 >= args.size()) return fail(error, "--daily takes FROM-DATE TO-DATE");
-            std::string_view a = args[++i], b = args[++i];
+        } else {
+            std::string_view a = arg.values[0], b = arg.values[1];
             auto da = parseDate(a), db = parseDate(b);
             if (!da)
                 return fail(error, "--daily dates must be calendar dates written YYYY-MM-DD, not " + quoteInput(a));
@@ -98,8 +101,6 @@ bool parseFlags(std::span<const std::string_view> args, Options &o, bool &player
             if (span >= kMaxDays) return fail(error, "--daily covers at most " + std::to_string(kMaxDays) + " days");
             o.dailyFrom = std::string(a);
             o.dailyTo = std::string(b);
-        } else {
-            return fail(error, "unknown option " + quoteInput(flag) + " for " + o.command);
         }
     }
     return true;
@@ -137,12 +138,17 @@ std::optional<Options> parseOptions(std::span<const std::string_view> args, std:
     if (!config) return bad("LOOK must be one of " + lookIds() + ", not " + quoteInput(args[1]));
     o.config = *config;
     o.look = std::string(args[1]);
-    if (!parseNumber(args[2], 1, kMaxLevel, o.from))
-        return bad("levels are integers from 1 to " + std::to_string(kMaxLevel) + ", not " + quoteInput(args[2]));
-    o.to = o.from;
+    auto level = [](std::string_view text) { return wholeNumber(text, 1, kMaxLevel); };
+    auto badLevel = [&bad](std::string_view text) {
+        return bad("levels are integers from 1 to " + std::to_string(kMaxLevel) + ", not " + quoteInput(text));
+    };
+    std::optional<int> from = level(args[2]);
+    if (!from) return badLevel(args[2]);
+    o.from = o.to = *from;
     if (o.command == "report") {
-        if (!parseNumber(args[3], 1, kMaxLevel, o.to))
-            return bad("levels are integers from 1 to " + std::to_string(kMaxLevel) + ", not " + quoteInput(args[3]));
+        std::optional<int> to = level(args[3]);
+        if (!to) return badLevel(args[3]);
+        o.to = *to;
         if (o.to < o.from) return bad("TO must not be below FROM");
         if (o.to - o.from + 1 > kMaxLevelsPerReport)
             return bad("a report covers at most " + std::to_string(kMaxLevelsPerReport) + " levels");

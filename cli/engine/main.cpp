@@ -1,22 +1,24 @@
 // glintara-engine: the engine from the command line, for debugging, replays
 // and cross-checks. Prints one JSON document on standard output; bad input
 // gets a one-line message on standard error and exit status 2.
-#include <charconv>
 #include <iostream>
 #include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "base/args.h"
+#include "base/whole_number.h"
 #include "cli/quote_input.h"
-#include "cli/tool_args.h"
+#include "cli/look_ids.h"
 #include "game/config/engine_json.h"
 #include "game/config/level_for.h"
 
-using namespace glintara;
-using nlohmann::json;
-
+namespace glintara::enginecli {
 namespace {
+
+using nlohmann::json;
+using Args = std::span<const std::string_view>;
 
 constexpr const char *kUsage =
     "usage: glintara-engine level N AUDIENCE SEED ADJUST | look LOOKID N | daily LOOKID YYYY-MM-DD | play < SCRIPT";
@@ -31,29 +33,29 @@ int print(const json &doc) {
     return 0;
 }
 
-int runLevel(std::span<const std::string_view> args) {
+int runLevel(Args args) {
     if (args.size() != 4) return fail("level takes N AUDIENCE SEED ADJUST");
-    int n = 0, adjust = 0;
-    int64_t seed = 0;
-    if (!parseNumber(args[0], 1, std::numeric_limits<int>::max(), n)) return fail("N must be an integer of at least 1");
+    std::optional<int> n = wholeNumber(args[0], 1, std::numeric_limits<int>::max());
+    if (!n) return fail("N must be an integer of at least 1");
     auto audience = parseAudience(args[1]);
     if (!audience) return fail("AUDIENCE must be kids, teen or adult");
-    if (!parseNumber(args[2], std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), seed))
-        return fail("SEED must be an integer");
-    if (!parseNumber(args[3], -100000, 100000, adjust)) return fail("ADJUST must be an integer from -100000 to 100000");
-    return print(levelToJson(makeLevel(n, *audience, seed, adjust)));
+    std::optional<int64_t> seed = wholeNumber<int64_t>(args[2]);
+    if (!seed) return fail("SEED must be an integer");
+    std::optional<int> adjust = wholeNumber(args[3], -100000, 100000);
+    if (!adjust) return fail("ADJUST must be an integer from -100000 to 100000");
+    return print(levelToJson(makeLevel(*n, *audience, *seed, *adjust)));
 }
 
-int runLook(std::span<const std::string_view> args) {
+int runLook(Args args) {
     if (args.size() != 2) return fail("look takes LOOKID N");
     std::optional<GameConfig> config = withLook(gameConfig(), args[0]);
     if (!config) return fail("LOOKID must be one of " + lookIds());
-    int n = 0;
-    if (!parseNumber(args[1], 1, std::numeric_limits<int>::max(), n)) return fail("N must be an integer of at least 1");
-    return print(levelToJson(levelFor(*config, n)));
+    std::optional<int> n = wholeNumber(args[1], 1, std::numeric_limits<int>::max());
+    if (!n) return fail("N must be an integer of at least 1");
+    return print(levelToJson(levelFor(*config, *n)));
 }
 
-int runDaily(std::span<const std::string_view> args) {
+int runDaily(Args args) {
     if (args.size() != 2) return fail("daily takes LOOKID YYYY-MM-DD");
     std::optional<GameConfig> config = withLook(gameConfig(), args[0]);
     if (!config) return fail("LOOKID must be one of " + lookIds());
@@ -121,7 +123,7 @@ bool playAll(const json &actions, Board &board, std::ostream *out, std::string &
     return true;
 }
 
-int runPlay(std::span<const std::string_view> args) {
+int runPlay(Args args) {
     if (!args.empty()) return fail("play takes no arguments; it reads its script from standard input");
     std::string text(kMaxScriptBytes + 1, '\0');
     std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -151,15 +153,19 @@ int runPlay(std::span<const std::string_view> args) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    if (argc < 2) return fail(kUsage);
-    const std::string_view command = argv[1];
-    std::vector<std::string_view> args(argv + 2, argv + argc);
+int run(Args words) {
+    if (words.empty()) return fail(kUsage);
+    const std::string_view command = words[0];
+    Args args = words.subspan(1);
     if (command == "level") return runLevel(args);
     if (command == "look") return runLook(args);
     if (command == "daily") return runDaily(args);
     if (command == "play") return runPlay(args);
     return fail("unknown command " + quoteInput(command) + "; " + kUsage);
 }
+
+} // namespace
+} // namespace glintara::enginecli
+
+// The engine takes no flags: every word is its command's, and a command refuses what it cannot read.
+int main(int argc, char **argv) { return glintara::enginecli::run(glintara::argWords(argc, argv)); }

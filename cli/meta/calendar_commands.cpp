@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/args.h"
 #include "cli/meta/commands.h"
 #include "meta/catalogue.h"
 #include "meta/json_text.h"
@@ -12,7 +13,7 @@
 #include "meta/season_file.h"
 #include "meta/track.h"
 
-namespace glintara_meta {
+namespace glintara::metacli {
 
 namespace {
 
@@ -26,28 +27,33 @@ struct Line {
     std::string error; // set when the line is bad
 };
 
-Line readLine(Args args, bool slotsAllowed, bool coinsAllowed) {
+constexpr Flag kCatalogueFlags[] = {{"--slots"}};
+constexpr Flag kTrackFlags[] = {{"--slots"}, {"--coins"}};
+
+// Takes one word into `line`; what is wrong with it, or nothing.
+std::string take(const Arg &arg, Line &line) {
+    if (arg.kind == Arg::Kind::Positional) {
+        line.positional.push_back(arg.word);
+        return "";
+    }
+    if (arg.kind == Arg::Kind::Unknown) return "unknown option " + quote(arg.word);
+    if (arg.kind == Arg::Kind::Repeated) return std::string(arg.word) + " given twice";
+    std::optional<std::string_view> value;
+    if (arg.kind == Arg::Kind::Flag) value = arg.values[0];
+    if (arg.word == "--slots") {
+        line.oneSlot = true;
+        return value == "one" ? "" : "--slots takes the value one, not " + (value ? quote(*value) : "nothing");
+    }
+    if (!value || value->empty()) return "--coins needs a NAME";
+    line.coins = std::string(*value);
+    return "";
+}
+
+Line readLine(Args words, std::span<const Flag> flags) {
     Line line;
-    bool slotsSeen = false;
-    for (size_t i = 0; i < args.size() && line.error.empty(); ++i) {
-        std::string_view arg = args[i];
-        bool hasValue = i + 1 < args.size();
-        if (arg == "--slots" && slotsAllowed) {
-            if (slotsSeen) line.error = "--slots given twice";
-            else if (!hasValue || args[i + 1] != "one")
-                line.error = "--slots takes the value one, not " + (hasValue ? quote(args[i + 1]) : "nothing");
-            slotsSeen = line.oneSlot = true;
-            ++i;
-        } else if (arg == "--coins" && coinsAllowed) {
-            if (line.coins) line.error = "--coins given twice";
-            else if (!hasValue || args[i + 1].empty()) line.error = "--coins needs a NAME";
-            else line.coins = std::string(args[i + 1]);
-            ++i;
-        } else if (arg.starts_with("--")) {
-            line.error = "unknown option " + quote(arg);
-        } else {
-            line.positional.push_back(arg);
-        }
+    for (const Arg &arg : readArgs(words, {flags, true})) {
+        line.error = take(arg, line);
+        if (!line.error.empty()) break;
     }
     return line;
 }
@@ -105,7 +111,7 @@ std::optional<std::string_view> at(const Line &line, size_t i) {
 } // namespace
 
 int season(Args args) {
-    Line line = readLine(args, false, false);
+    Line line = readLine(args, {});
     if (!line.error.empty()) return fail("season: " + line.error);
     if (line.positional.empty() || line.positional.size() > 2) return fail("season: usage: season DAY [FILE]");
     std::string error;
@@ -120,7 +126,7 @@ int season(Args args) {
 }
 
 int catalogue(Args args) {
-    Line line = readLine(args, true, false);
+    Line line = readLine(args, kCatalogueFlags);
     if (!line.error.empty()) return fail("catalogue: " + line.error);
     if (line.positional.size() > 1) return fail("catalogue: usage: catalogue [FILE] [--slots one]");
     std::string error;
@@ -133,7 +139,7 @@ int catalogue(Args args) {
 }
 
 int track(Args args) {
-    Line line = readLine(args, true, true);
+    Line line = readLine(args, kTrackFlags);
     if (!line.error.empty()) return fail("track: " + line.error);
     if (line.positional.empty() || line.positional.size() > 2)
         return fail("track: usage: track DAY [FILE] [--slots one] [--coins NAME]");
@@ -149,4 +155,4 @@ int track(Args args) {
     return print(tiers);
 }
 
-} // namespace glintara_meta
+} // namespace glintara::metacli

@@ -7,7 +7,7 @@
 
 // The subcommands of glintara-meta. Each takes the arguments after its name and
 // returns the exit status, having printed one JSON document or one error line.
-namespace glintara_meta {
+namespace glintara::metacli {
 
 using Args = std::span<const std::string_view>;
 
@@ -26,4 +26,4 @@ int print(const nlohmann::json &doc);
 // At most 40 characters of outside input, control characters escaped, for error lines.
 std::string quote(std::string_view text);
 
-} // namespace glintara_meta
+} // namespace glintara::metacli

@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/args.h"
 #include "cli/meta/commands.h"
 #include "cli/quote_input.h"
 
-namespace glintara_meta {
+namespace glintara::metacli {
 
 int fail(std::string_view message) {
     std::cerr << "glintara-meta: " << message << "\n";
@@ -21,9 +22,7 @@ int print(const nlohmann::json &doc) {
     return 0;
 }
 
-std::string quote(std::string_view text) { return glintara::quoteInput(text); }
-
-} // namespace glintara_meta
+std::string quote(std::string_view text) { return quoteInput(text); }
 
 namespace {
 
@@ -33,22 +32,22 @@ constexpr const char *kUsage = "usage: glintara-meta season DAY [FILE] | catalog
 
 struct Command {
     std::string_view name;
-    int (*run)(glintara_meta::Args);
+    int (*run)(Args);
 };
 
 constexpr Command kCommands[] = {
-    {"season", glintara_meta::season}, {"catalogue", glintara_meta::catalogue},
-    {"track", glintara_meta::track},   {"wallet", glintara_meta::wallet},
-    {"key", glintara_meta::key},       {"newer", glintara_meta::newer},
-    {"merge", glintara_meta::merge},
+    {"season", season}, {"catalogue", catalogue}, {"track", track}, {"wallet", wallet},
+    {"key", key},       {"newer", newer},         {"merge", merge},
 };
 
-} // namespace
-
-int main(int argc, char **argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
-    if (args.empty()) return glintara_meta::fail(kUsage);
+int run(Args args) {
+    if (args.empty()) return fail(kUsage);
     for (const Command &command : kCommands)
-        if (args[0] == command.name) return command.run(glintara_meta::Args(args).subspan(1));
-    return glintara_meta::fail("unknown subcommand " + glintara_meta::quote(args[0]) + "; " + kUsage);
+        if (args[0] == command.name) return command.run(args.subspan(1));
+    return fail("unknown subcommand " + quote(args[0]) + "; " + kUsage);
 }
+
+} // namespace
+} // namespace glintara::metacli
+
+int main(int argc, char **argv) { return glintara::metacli::run(glintara::argWords(argc, argv)); }

@@ -23,7 +23,7 @@
 #include "meta/version.h"
 #include "meta/wallet_record.h"
 
-namespace glintara_meta {
+namespace glintara::metacli {
 
 namespace {
 
@@ -237,4 +237,4 @@ int merge(Args args) {
     return print(nimbra::walletJson(record));
 }
 
-} // namespace glintara_meta
+} // namespace glintara::metacli

@@ -1,21 +1,22 @@
 // glintara-update: the updater's check, signature verification and installer
 // command lines, for the maker checking a release before and after publishing it.
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/args.h"
 #include "cli/quote_input.h"
 #include "src/update/build_facts.h"
 #include "src/update/installer.h"
 #include "src/update/minisign.h"
 #include "src/update/updater.h"
 
-namespace glintara {
+namespace glintara::updatecli {
 namespace {
 
 using nlohmann::json;
@@ -30,7 +31,9 @@ struct BadArgs {
     std::string line;
 };
 
-// "--name value" options; `flags` take no value; after "--" the rest are `rest`.
+using Args = std::span<const std::string_view>;
+
+// The flags read, and after "--" (where the set allows it) the installer's own arguments.
 struct Options {
     std::map<std::string, std::string> values;
     std::vector<std::string> positional, rest;
@@ -42,32 +45,23 @@ struct Options {
     }
 };
 
-Options readOptions(const std::vector<std::string> &args, const std::vector<std::string> &names,
-                    const std::vector<std::string> &flags = {}) {
+Options readOptions(Args args, std::span<const Flag> flags, bool dashesEndFlags = false) {
     Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a == "--" && !flags.empty()) {
-            o.rest.assign(args.begin() + long(i) + 1, args.end());
-            break;
-        }
-        if (a.rfind("--", 0) != 0) {
-            o.positional.push_back(a);
-            continue;
-        }
-        bool isFlag = std::find(flags.begin(), flags.end(), a) != flags.end();
-        if (!isFlag && std::find(names.begin(), names.end(), a) == names.end())
-            throw BadArgs{"unknown option " + quoteInput(a)};
-        if (o.has(a)) throw BadArgs{a + " given twice"};
-        if (isFlag) {
-            o.values[a] = "";
-            continue;
-        }
-        if (i + 1 >= args.size()) throw BadArgs{a + " needs a value"};
-        o.values[a] = args[++i];
+    for (const Arg &arg : readArgs(args, {flags, true, dashesEndFlags})) {
+        std::string word(arg.word);
+        if (arg.kind == Arg::Kind::Unknown) throw BadArgs{"unknown option " + quoteInput(word)};
+        if (arg.kind == Arg::Kind::Repeated) throw BadArgs{word + " given twice"};
+        if (arg.kind == Arg::Kind::Missing) throw BadArgs{word + " needs a value"};
+        if (arg.kind == Arg::Kind::Positional) o.positional.push_back(word);
+        else if (arg.kind == Arg::Kind::Rest) o.rest.assign(arg.values.begin(), arg.values.end());
+        else o.values[word] = arg.values.empty() ? "" : std::string(arg.values[0]);
     }
     return o;
 }
+
+constexpr Flag kCheckFlags[] = {{"--endpoint"}, {"--pubkey"}, {"--current"}, {"--ca"}, {"--os"}, {"--kind"}};
+constexpr Flag kVerifyFlags[] = {{"--signature"}, {"--pubkey"}, {"--version"}};
+constexpr Flag kCommandFlags[] = {{"--mode"}, {"--file"}, {"--no-restart", 0}};
 
 void print(const json &value) {
     std::printf("%s\n", value.dump(-1, ' ', false, json::error_handler_t::replace).c_str());
@@ -78,8 +72,8 @@ int failWith(const std::string &error) {
     return 1;
 }
 
-int check(const std::vector<std::string> &args) {
-    Options o = readOptions(args, {"--endpoint", "--pubkey", "--current", "--ca", "--os", "--kind"});
+int check(Args args) {
+    Options o = readOptions(args, kCheckFlags);
     if (!o.positional.empty()) throw BadArgs{"unexpected " + quoteInput(o.positional[0])};
     update::BuildFacts facts = update::buildFacts();
     facts.version = o.get("--current");
@@ -107,8 +101,8 @@ int check(const std::vector<std::string> &args) {
     return 0;
 }
 
-int verify(const std::vector<std::string> &args) {
-    Options o = readOptions(args, {"--signature", "--pubkey", "--version"});
+int verify(Args args) {
+    Options o = readOptions(args, kVerifyFlags);
     if (o.positional.size() != 1) throw BadArgs{"verify takes one FILE"};
     std::FILE *in = std::fopen(o.positional[0].c_str(), "rb");
     if (!in) throw BadArgs{"cannot read " + quoteInput(o.positional[0])};
@@ -122,8 +116,8 @@ int verify(const std::vector<std::string> &args) {
     return 0;
 }
 
-int command(const std::vector<std::string> &args) {
-    Options o = readOptions(args, {"--mode", "--file"}, {"--no-restart"});
+int command(Args args) {
+    Options o = readOptions(args, kCommandFlags, true);
     if (o.positional.size() != 1 || (o.positional[0] != "nsis" && o.positional[0] != "msi"))
         throw BadArgs{"command takes nsis or msi"};
     update::InstallMode mode;
@@ -136,15 +130,17 @@ int command(const std::vector<std::string> &args) {
     return 0;
 }
 
-int run(int argc, char **argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int run(Args args) {
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     try {
         if (args.empty()) throw BadArgs{"missing command"};
-        std::string name = args[0];
-        args.erase(args.begin());
-        if (name == "check") return check(args);
-        if (name == "verify") return verify(args);
-        if (name == "command") return command(args);
+        std::string_view name = args[0];
+        if (name == "check") return check(args.subspan(1));
+        if (name == "verify") return verify(args.subspan(1));
+        if (name == "command") return command(args.subspan(1));
         throw BadArgs{"unknown command " + quoteInput(name)};
     } catch (const BadArgs &bad) {
         std::fprintf(stderr, "glintara-update: %s\n", bad.line.c_str());
@@ -156,12 +152,6 @@ int run(int argc, char **argv) {
 }
 
 } // namespace
-} // namespace glintara
+} // namespace glintara::updatecli
 
-int main(int argc, char **argv) {
-    if (argc == 2 && std::string(argv[1]) == "--help") {
-        std::fputs(glintara::kUsage, stdout);
-        return 0;
-    }
-    return glintara::run(argc, argv);
-}
+int main(int argc, char **argv) { return glintara::updatecli::run(glintara::argWords(argc, argv)); }

@@ -1,4 +1,4 @@
-#include "cli/tool_args.h"
+#include "cli/look_ids.h"
 
 #include "game/config/game_config.h"
 
