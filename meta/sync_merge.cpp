@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 
+#include "meta/holdings.h"
+
 namespace nimbra {
 namespace {
 

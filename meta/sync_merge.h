@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "meta/catalogue.h"
-#include "meta/holdings.h"
 #include "meta/wallet_record.h"
 
 namespace nimbra {
