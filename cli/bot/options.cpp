@@ -40,6 +40,7 @@ bool fail(std::string &error, std::string message) {
 
 constexpr Flag kPlayFlags[] = {{"--boosters", 0}, {"--player"}, {"--rollout"}, {"--runs"},
                                {"--sims"},        {"--seed"},   {"--jobs"}};
+// A report takes play's flags and its own two.
 constexpr Flag kReportFlags[] = {{"--boosters", 0}, {"--player"}, {"--rollout"}, {"--runs"},    {"--sims"},
                                  {"--seed"},        {"--jobs"},   {"--out"},     {"--daily", 2}};
 
@@ -57,7 +58,7 @@ bool readCount(std::string_view flag, std::string_view v, int max, int &out, std
 bool parseFlags(std::span<const std::string_view> words, Options &o, bool &playerGiven, bool &runsGiven,
                 std::string &error) {
     std::span<const Flag> flags = o.command == "report" ? std::span<const Flag>(kReportFlags) : kPlayFlags;
-    for (const Arg &arg : readArgs(words, {flags})) {
+    for (const Arg &arg : readArgs(words, {.flags = flags})) {
         std::string_view flag = arg.word;
         if (arg.kind == Arg::Kind::Missing)
             return fail(error,

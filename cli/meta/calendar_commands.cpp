@@ -51,7 +51,7 @@ std::string take(const Arg &arg, Line &line) {
 
 Line readLine(Args words, std::span<const Flag> flags) {
     Line line;
-    for (const Arg &arg : readArgs(words, {flags, true})) {
+    for (const Arg &arg : readArgs(words, {.flags = flags, .once = true})) {
         line.error = take(arg, line);
         if (!line.error.empty()) break;
     }

@@ -45,9 +45,9 @@ struct Options {
     }
 };
 
-Options readOptions(Args args, std::span<const Flag> flags, bool dashesEndFlags = false) {
+Options readOptions(Args args, const FlagSet &set) {
     Options o;
-    for (const Arg &arg : readArgs(args, {flags, true, dashesEndFlags})) {
+    for (const Arg &arg : readArgs(args, set)) {
         std::string word(arg.word);
         if (arg.kind == Arg::Kind::Unknown) throw BadArgs{"unknown option " + quoteInput(word)};
         if (arg.kind == Arg::Kind::Repeated) throw BadArgs{word + " given twice"};
@@ -73,7 +73,7 @@ int failWith(const std::string &error) {
 }
 
 int check(Args args) {
-    Options o = readOptions(args, kCheckFlags);
+    Options o = readOptions(args, {.flags = kCheckFlags, .once = true});
     if (!o.positional.empty()) throw BadArgs{"unexpected " + quoteInput(o.positional[0])};
     update::BuildFacts facts = update::buildFacts();
     facts.version = o.get("--current");
@@ -102,7 +102,7 @@ int check(Args args) {
 }
 
 int verify(Args args) {
-    Options o = readOptions(args, kVerifyFlags);
+    Options o = readOptions(args, {.flags = kVerifyFlags, .once = true});
     if (o.positional.size() != 1) throw BadArgs{"verify takes one FILE"};
     std::FILE *in = std::fopen(o.positional[0].c_str(), "rb");
     if (!in) throw BadArgs{"cannot read " + quoteInput(o.positional[0])};
@@ -117,7 +117,7 @@ int verify(Args args) {
 }
 
 int command(Args args) {
-    Options o = readOptions(args, kCommandFlags, true);
+    Options o = readOptions(args, {.flags = kCommandFlags, .once = true, .dashesEndFlags = true});
     if (o.positional.size() != 1 || (o.positional[0] != "nsis" && o.positional[0] != "msi"))
         throw BadArgs{"command takes nsis or msi"};
     update::InstallMode mode;

@@ -33,7 +33,8 @@ std::string readOut(std::vector<std::string_view> words, const FlagSet &set) {
 
 TEST(ReadArgs, SortsEveryWordInTheOrderTyped) {
     constexpr Flag kFlags[] = {{"--out"}, {"--fast", 0}, {"--daily", 2}};
-    const FlagSet any{kFlags}, once{kFlags, true}, dashes{kFlags, false, true};
+    const FlagSet any{.flags = kFlags}, once{.flags = kFlags, .once = true},
+        dashes{.flags = kFlags, .dashesEndFlags = true};
     struct Case {
         std::vector<std::string_view> words;
         const FlagSet &set;
