@@ -13,8 +13,6 @@
 namespace glintara::bot {
 namespace {
 
-using test::boardFrom;
-
 // Teen levels of every goal kind (ice, lock, colour) that the bots find hard to very hard.
 std::vector<Level> hardSet() {
     std::vector<Level> out;
@@ -34,7 +32,7 @@ std::vector<LevelStats> play(const std::vector<Level> &levels, PlayerSetup playe
 
 TEST(RandomMove, DrawsEveryLegalSwapAndNothingElseAboutEvenly) {
     Board b(makeLevel(40, Audience::Teen, 11));
-    auto legal = test::legalPairs(b);
+    auto legal = legalPairs(b);
     ASSERT_GE(legal.size(), 3u);
     std::map<std::pair<int, int>, int> seen;
     Rng rng(3);
@@ -47,7 +45,7 @@ TEST(RandomMove, DrawsEveryLegalSwapAndNothingElseAboutEvenly) {
     }
     ASSERT_EQ(seen.size(), legal.size());
     for (const auto &[pair, count] : seen) EXPECT_NEAR(count, 200, 60);
-    EXPECT_EQ(test::legalPairs(b), legal); // the trials left the board as it was
+    EXPECT_EQ(legalPairs(b), legal); // the trials left the board as it was
 }
 
 TEST(RandomMove, NothingWhenNoSwapIsLegal) {

@@ -45,7 +45,7 @@ bool legalByTrial(Board &b, Pos a, Pos p) {
 // A random grid: few colours (lines stand) or many, colours past the level's own, holes,
 // gaps, locks and specials.
 Board randomBoard(Rng &rng) {
-    Board b = test::boardFrom(std::vector<std::string_view>(8, "AAAAAAAA"));
+    Board b = boardFrom(std::vector<std::string_view>(8, "AAAAAAAA"));
     const int colours = 3 + rng.nextInt(8);
     for (auto &row : b.g)
         for (Cell &x : row) {

@@ -7,8 +7,6 @@
 namespace glintara {
 namespace {
 
-using test::boardFrom;
-
 // A full board without any line: colours cycle so no three neighbours match.
 const std::vector<std::string_view> kCalm = {
     "ABCDEABC", "BCDEABCD", "CDEABCDE", "DEABCDEA", "EABCDEAB", "ABCDEABC", "BCDEABCD", "CDEABCDE",
@@ -99,9 +97,9 @@ TEST(CanSwap, Rules) {
     o.g[1][0].c = -1;
     EXPECT_FALSE(o.canSwap({0, 0}, {1, 0}));
     // The trial leaves the grid as it was.
-    auto before = test::colorsOf(b);
+    auto before = colorsOf(b);
     b.canSwap({0, 2}, {0, 3});
-    EXPECT_EQ(test::colorsOf(b), before);
+    EXPECT_EQ(colorsOf(b), before);
 }
 
 TEST(CanSwap, StandingLineMakesAnyPairLegal) {
@@ -149,7 +147,7 @@ TEST(Board, FillHasNoLinesAndIsReproducible) {
 }
 
 TEST(Board, WonAndStars) {
-    Level lv = test::plainLevel();
+    Level lv = plainLevel();
     lv.goals = {{GoalKind::Color, 1, 0, 0}}; // need 0: won before the first move
     Board b(lv);
     EXPECT_TRUE(b.won());
@@ -170,7 +168,7 @@ TEST(Board, WonAndStars) {
 // Cells with no neighbour on the board: no swap is ever legal, so every
 // shuffle stage fails and the locks are opened one by one, at most 20.
 Level isolatedCells(int locks) {
-    Level lv = test::plainLevel(4, 3);
+    Level lv = plainLevel(4, 3);
     lv.goals = {{GoalKind::Lock, -1, locks, 0}};
     int placed = 0;
     for (int r = 0; r < 8; ++r)
@@ -193,7 +191,7 @@ TEST(Shuffle, GivesUpReproduciblyAndOpensAtMost20Locks) {
         EXPECT_EQ(still, k.locks - k.opened);
         EXPECT_EQ(a.goals[0].have, k.opened) << "opened locks count toward the lock goal";
         EXPECT_EQ(a.rng.s, b.rng.s);
-        EXPECT_EQ(test::colorsOf(a), test::colorsOf(b));
+        EXPECT_EQ(colorsOf(a), colorsOf(b));
     }
 }
 

@@ -8,8 +8,6 @@
 namespace glintara {
 namespace {
 
-using test::legalPairs;
-
 // Plays a level with moves chosen by `pick` (its own generator, not the
 // board's), sometimes a hammer blow, and the bonus when won; checks the
 // board after every action.

@@ -18,7 +18,7 @@ Board painted(std::initializer_list<Pos> as, bool flip = false) {
         for (int c = 0; c < 8; ++c) rows[r][c] = static_cast<char>('B' + (flip ? c + 2 * r : r + 2 * c) % 4);
     for (Pos p : as) (flip ? rows[p.c][p.r] : rows[p.r][p.c]) = 'A';
     std::vector<std::string_view> views(rows.begin(), rows.end());
-    return test::boardFrom(views);
+    return boardFrom(views);
 }
 
 Pos at(Pos p, bool flip) { return flip ? Pos{p.c, p.r} : p; }
@@ -255,7 +255,7 @@ TEST(Gravity, Columns) {
         std::vector<std::string> rows(8, "BCDEBCDE");
         for (int r = 0; r < 8; ++r) rows[r][0] = k.column[r] == 'L' ? 'A' : k.column[r];
         std::vector<std::string_view> views(rows.begin(), rows.end());
-        Board b = test::boardFrom(views);
+        Board b = boardFrom(views);
         for (int r = 0; r < 8; ++r) b.g[r][0].lock = k.column[r] == 'L';
         const int nid = b.nid;
         std::vector<int> idAt(8);
@@ -294,12 +294,12 @@ TEST(Smash, LockOpensAndBombFires) {
 
 TEST(Swap, RefusedSwapChangesNothing) {
     Board b = painted({{3, 0}, {3, 1}, {3, 3}, {2, 2}});
-    auto before = test::colorsOf(b);
+    auto before = colorsOf(b);
     EXPECT_TRUE(b.swap({4, 4}, {4, 5}).empty());
     EXPECT_TRUE(b.swap({2, 2}, {3, 3}).empty());
     b.moves = 0;
     EXPECT_TRUE(b.swap({2, 2}, {3, 2}).empty());
-    EXPECT_EQ(test::colorsOf(b), before);
+    EXPECT_EQ(colorsOf(b), before);
     EXPECT_EQ(b.moves, 0);
 }
 
@@ -309,8 +309,8 @@ TEST(Swap, LeavingNoMoveReshufflesAndMarksTheLastPhase) {
     for (const Phase &ph : painted({{3, 0}, {3, 1}, {3, 3}, {2, 2}}).swap({2, 2}, {3, 2}))
         EXPECT_FALSE(ph.shuffled) << "a move is left: no reshuffle";
 
-    Board b = test::boardFrom(
-        {"AAB#####", "##A#####", "########", "########", "########", "########", "########", "########"});
+    Board b =
+        boardFrom({"AAB#####", "##A#####", "########", "########", "########", "########", "########", "########"});
     const Pos a{0, 2}, below{1, 2};
     Board unshuffled = b; // the same turn by its steps, without the reshuffle
     --unshuffled.moves;
@@ -329,7 +329,7 @@ TEST(Swap, LeavingNoMoveReshufflesAndMarksTheLastPhase) {
     EXPECT_EQ(out, expected) << "the phases and their draws are the turn's own";
     EXPECT_EQ(b.rng.s, shuffled.rng.s);
     EXPECT_NE(b.rng.s, unshuffled.rng.s);
-    EXPECT_EQ(test::colorsOf(b), test::colorsOf(shuffled));
+    EXPECT_EQ(colorsOf(b), colorsOf(shuffled));
     for (int c = 0; c < 3; ++c) EXPECT_EQ(b.g[0][c].id, shuffled.g[0][c].id);
     EXPECT_EQ(b.g[1][2].id, shuffled.g[1][2].id);
 }
@@ -370,7 +370,7 @@ TEST(Bonus, MovesLeftBecomePointsAndStripedGems) {
 }
 
 TEST(Bonus, MoveWithoutCandidatesIsSpentWithoutADraw) {
-    Level lv = test::plainLevel();
+    Level lv = plainLevel();
     for (auto &row : lv.mask) row.fill(false);
     lv.mask[0][0] = true;
     Board b(lv);

@@ -59,18 +59,17 @@ TEST(SyncWindow, TheDesktopProgramSyncsWithTheServiceOnLoopback) {
         ASSERT_TRUE(service.running());
         std::string origin = "http://127.0.0.1:" + std::to_string(service.port());
         std::string shot = (fs::path(GLINTARA_SHOT_DIR) / "desktop-key-tab-synced.png").string();
-        testing::ProcessResult r =
-            testing::runProcess({"xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", GLINTARA_PROBE_GAME},
-                                {{"HOME", home.string()},
-                                 {"XDG_DATA_HOME", (home / "data").string()},
-                                 {"XDG_CACHE_HOME", (home / "cache").string()},
-                                 {"XDG_CONFIG_HOME", (home / "config").string()},
-                                 {"GLINTARA_TEST_SERVICE", origin},
-                                 {"GLINTARA_PROBE_SCRIPT", kSyncScript},
-                                 // The window's picture lags the page by a few frames under Xvfb.
-                                 {"GLINTARA_PROBE_WAIT_MS", "1500"},
-                                 {"GLINTARA_PROBE_SHOT", shot}},
-                                120);
+        ProcessResult r = runProcess({"xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", GLINTARA_PROBE_GAME},
+                                     {{"HOME", home.string()},
+                                      {"XDG_DATA_HOME", (home / "data").string()},
+                                      {"XDG_CACHE_HOME", (home / "cache").string()},
+                                      {"XDG_CONFIG_HOME", (home / "config").string()},
+                                      {"GLINTARA_TEST_SERVICE", origin},
+                                      {"GLINTARA_PROBE_SCRIPT", kSyncScript},
+                                      // The window's picture lags the page by a few frames under Xvfb.
+                                      {"GLINTARA_PROBE_WAIT_MS", "1500"},
+                                      {"GLINTARA_PROBE_SHOT", shot}},
+                                     120);
         json report; // the probe's one line
         std::istringstream lines(r.out);
         for (std::string text; std::getline(lines, text);)

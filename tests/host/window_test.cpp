@@ -63,7 +63,7 @@ protected:
                     {"XDG_CONFIG_HOME", (home / "config").string()},
                     {"GLINTARA_PROBE_SCRIPT", script},
                     {"GLINTARA_PROBE_WAIT_MS", std::to_string(waitMs)}});
-        testing::ProcessResult r = testing::runProcess(argv, env, 90);
+        ProcessResult r = runProcess(argv, env, 90);
         Window w{r.status, json(), r.err};
         size_t line = r.out.rfind('\n', r.out.size() > 1 ? r.out.size() - 2 : 0);
         w.report = json::parse(r.out.substr(line == std::string::npos ? 0 : line + 1), nullptr, false);
@@ -464,8 +464,7 @@ TEST_F(WindowTest, WithoutAUsableProfileFolderTheStartFails) {
 }
 
 TEST_F(WindowTest, WithoutADisplayTheStartFails) {
-    testing::ProcessResult r =
-        testing::runProcess({GLINTARA_PROBE_FIXTURE}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, 30);
+    ProcessResult r = runProcess({GLINTARA_PROBE_FIXTURE}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, 30);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.err.rfind("glintara could not start: ", 0), 0u) << r.err;
     EXPECT_EQ(r.out, "");

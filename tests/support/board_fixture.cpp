@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace glintara::test {
+namespace glintara {
 
 Level plainLevel(int colors, int64_t seed) {
     Level lv;
@@ -58,4 +58,4 @@ std::vector<std::string> colorsOf(const Board &b) {
     return out;
 }
 
-} // namespace glintara::test
+} // namespace glintara

@@ -5,7 +5,7 @@
 
 #include "engine/board.h"
 
-namespace glintara::test {
+namespace glintara {
 
 // A board drawn as text, one string of 8 characters per row from the top:
 // 'A'..'F' a plain piece of colour 0..5, '.' an empty cell, '#' a hole.
@@ -21,4 +21,4 @@ std::vector<std::string> colorsOf(const Board &b);
 // A plain level over the given mask with one unreachable score goal.
 Level plainLevel(int colors = 5, int64_t seed = 7);
 
-} // namespace glintara::test
+} // namespace glintara

@@ -13,7 +13,7 @@
 #include "base/ports/offscreen.h"
 #include "base/ports/random.h"
 
-namespace glintara::fakes {
+namespace glintara {
 
 // A drawing context that records every call as text, e.g. "fillRect(0,0,10,10)".
 class FakeCanvas : public Canvas {
@@ -186,4 +186,4 @@ public:
     double next() override { return values[i++ % values.size()]; }
 };
 
-} // namespace glintara::fakes
+} // namespace glintara

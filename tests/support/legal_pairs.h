@@ -4,7 +4,7 @@
 
 #include "engine/board.h"
 
-namespace glintara::test {
+namespace glintara {
 
 // Every legal pair on the board, in reading order; random play picks among them.
 inline std::vector<std::array<Pos, 2>> legalPairs(Board &b) {
@@ -16,4 +16,4 @@ inline std::vector<std::array<Pos, 2>> legalPairs(Board &b) {
     return out;
 }
 
-} // namespace glintara::test
+} // namespace glintara

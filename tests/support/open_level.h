@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/level.h"
 
-namespace glintara::fakes {
+namespace glintara {
 
 // A full board with an unreachable score goal, filled by the board's own generator.
 inline Level openLevel() {
@@ -15,4 +15,4 @@ inline Level openLevel() {
     return lv;
 }
 
-} // namespace glintara::fakes
+} // namespace glintara

@@ -4,7 +4,7 @@
 #include "base/ports/overlay_surface.h"
 #include "tests/support/canvas_fake.h"
 
-namespace glintara::fakes {
+namespace glintara {
 
 // A window whose size, preference and visibility the test sets; resize and
 // visible fire the page's events.
@@ -41,4 +41,4 @@ public:
     }
 };
 
-} // namespace glintara::fakes
+} // namespace glintara

@@ -15,7 +15,7 @@ class FakePaintMarks : public PaintMarks {
 public:
     struct Sized {
         double scale;
-        std::shared_ptr<fakes::FakeCanvas> canvas;
+        std::shared_ptr<FakeCanvas> canvas;
     };
     double ratio = 0;
     std::vector<ResultCard> waitingCards;
@@ -32,7 +32,7 @@ public:
     std::vector<MarkedCanvas> canvases() override { return std::exchange(waitingCanvases, {}); }
     Canvas *context(int canvas, double scale) override {
         auto &d = drawn[canvas];
-        d = {scale, std::make_shared<fakes::FakeCanvas>()};
+        d = {scale, std::make_shared<FakeCanvas>()};
         return d.canvas.get();
     }
     std::vector<MarkedFill> fills() override { return std::exchange(waitingFills, {}); }

@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace glintara::testing {
+namespace glintara {
 
 ProcessResult runProcess(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env,
                          int timeoutS) {
@@ -63,4 +63,4 @@ ProcessResult runProcess(const std::vector<std::string> &argv, const std::map<st
     return result;
 }
 
-} // namespace glintara::testing
+} // namespace glintara

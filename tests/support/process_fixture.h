@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace glintara::testing {
+namespace glintara {
 
 struct ProcessResult {
     int status = -1; // exit status, or -1 when it did not exit by itself
@@ -17,4 +17,4 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string> &argv, const std::map<std::string, std::string> &env,
                          int timeoutS);
 
-} // namespace glintara::testing
+} // namespace glintara

@@ -39,10 +39,10 @@ struct ShellTest : ::testing::Test {
     FakePage page;
     FakeClock clock;
     FakeStorage storage;
-    fakes::FakeImages images;
-    fakes::FakeOffscreens offscreens;
-    fakes::FakeRandom random;
-    fakes::FakeCanvas canvas;
+    FakeImages images;
+    FakeOffscreens offscreens;
+    FakeRandom random;
+    FakeCanvas canvas;
     FakeAudio audio;
     Synth synth{audio};
     FakeMeta meta;

@@ -15,9 +15,6 @@
 namespace glintara {
 namespace {
 
-using fakes::FakeCanvas;
-using fakes::FakeImages;
-
 // The numbers inside a recorded call's parentheses.
 std::vector<double> args(const std::string &call) {
     std::vector<double> out;

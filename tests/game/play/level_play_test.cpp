@@ -8,12 +8,6 @@
 namespace glintara {
 namespace {
 
-using fakes::FakeCanvas;
-using fakes::FakeImages;
-using fakes::FakeOffscreens;
-using fakes::FakeRandom;
-using fakes::openLevel;
-
 // Four colours in 2 by 2 tiles: no line anywhere and no swap that makes one.
 void noMoveLeft(Board &b) {
     for (int r = 0; r < 8; r++)

@@ -42,8 +42,8 @@ TEST(MatchEngine, GoalIconsAndTables) {
     EXPECT_EQ(engine.boosters[1].every, 10);
     EXPECT_EQ(engine.moveWord, "moves");
 
-    fakes::FakeOffscreens offscreens;
-    fakes::FakeRandom random;
+    FakeOffscreens offscreens;
+    FakeRandom random;
     Level level = levelFor(*withLook(gameConfig(), "zoo"), 12);
     std::unique_ptr<LevelPlay> play = engine.start(level, PlayHooks{}, offscreens, random);
     ASSERT_TRUE(play);

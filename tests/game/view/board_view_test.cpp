@@ -8,12 +8,6 @@
 namespace glintara {
 namespace {
 
-using fakes::FakeCanvas;
-using fakes::FakeImage;
-using fakes::FakeOffscreens;
-using fakes::FakeRandom;
-using fakes::openLevel;
-
 struct ViewTest : ::testing::Test {
     Board board{openLevel()};
     FakeOffscreens offscreens;

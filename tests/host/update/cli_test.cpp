@@ -11,9 +11,6 @@ namespace glintara {
 namespace {
 
 using nlohmann::json;
-using testing::SigningKey;
-using testing::TempDir;
-using testing::TestCa;
 
 struct Tool {
     int status;
@@ -23,14 +20,14 @@ struct Tool {
 
 Tool tool(std::vector<std::string> args) {
     args.insert(args.begin(), GLINTARA_UPDATE_TOOL);
-    testing::ProcessResult r = testing::runProcess(args, {}, 60);
+    ProcessResult r = runProcess(args, {}, 60);
     return {r.status, json::parse(r.out, nullptr, false), r.err};
 }
 
 TEST(UpdateTool, ChecksAReleaseOverHttps) {
     TestCa ca;
     SigningKey key;
-    testing::HttpsServer server(ca);
+    HttpsServer server(ca);
     std::string program = "\x7f"
                           "ELF 0.3.4";
     std::string signature = key.sign(program, "version:0.3.4");
@@ -75,9 +72,9 @@ TEST(UpdateTool, ChecksAReleaseOverHttps) {
 TEST(UpdateTool, VerifiesAFile) {
     SigningKey key, other;
     TempDir dir;
-    testing::writeFile(dir.path() / "glintara", "\x7f"
-                                                "ELF 0.3.4");
-    std::string sig = testing::toBase64(key.signFile(dir.path() / "glintara", "version:0.3.4", true));
+    writeFile(dir.path() / "glintara", "\x7f"
+                                       "ELF 0.3.4");
+    std::string sig = toBase64(key.signFile(dir.path() / "glintara", "version:0.3.4", true));
     std::string file = (dir.path() / "glintara").string();
     struct Case {
         std::string pubkey, version;

@@ -16,9 +16,6 @@ namespace glintara::update {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::readFile;
-using testing::TempDir;
-using testing::writeFile;
 
 // A ZIP archive of the given (name, content) entries, made with libzip.
 std::string zipOf(const std::vector<std::pair<std::string, std::string>> &entries) {

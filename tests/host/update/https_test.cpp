@@ -13,9 +13,6 @@ namespace glintara::update {
 namespace {
 
 using nlohmann::json;
-using testing::HttpsServer;
-using testing::SigningKey;
-using testing::TestCa;
 
 const std::string kProgram = std::string("\x7f"
                                          "ELF glintara 0.3.4",

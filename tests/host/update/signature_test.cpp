@@ -8,9 +8,6 @@
 namespace glintara::update {
 namespace {
 
-using testing::SigningKey;
-using testing::toBase64;
-
 const SigningKey &makerKey() {
     static SigningKey key;
     return key;
@@ -36,8 +33,8 @@ TEST(UpdateSignature, RefusesWithTheReason) {
     std::string good = key.sign(kFile, "version:0.3.4");
     std::string tampered = kFile;
     tampered[9] ^= 1;
-    testing::TempDir work;
-    testing::writeFile(work.path() / "program", kFile);
+    TempDir work;
+    writeFile(work.path() / "program", kFile);
     std::string sig = key.signFile(work.path() / "program", "version:0.3.4"); // the .sig file's text
     size_t second = sig.find('\n') + 1, third = sig.find('\n', second) + 1;
     // The trusted comment changed after signing: the global signature no longer matches.

@@ -10,7 +10,7 @@
 
 #include "tests/support/process_fixture.h"
 
-namespace glintara::testing {
+namespace glintara {
 
 namespace fs = std::filesystem;
 
@@ -103,4 +103,4 @@ std::string HttpsServer::url(const std::string &path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-} // namespace glintara::testing
+} // namespace glintara

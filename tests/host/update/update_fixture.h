@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-namespace glintara::testing {
+namespace glintara {
 
 // A new folder below the system's temporary folder, removed with the object.
 class TempDir {
@@ -74,4 +74,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace glintara::testing
+} // namespace glintara

@@ -19,10 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using testing::readFile;
-using testing::SigningKey;
-using testing::TempDir;
-using testing::TestCa;
 
 // Waits for the page's own update check (2.5 s after start) to settle, then
 // reports the running version and the update notices it showed meanwhile; a
@@ -78,10 +74,10 @@ protected:
 
     // tools/release.sh, as the maker runs it.
     void publish(const fs::path &file, const std::string &version, const SigningKey &key) {
-        testing::ProcessResult r = testing::runProcess({GLINTARA_RELEASE_TOOL, "--program", file.string(), "--version",
-                                                        version, "--secret-key", key.secretKey().string(), "--releases",
-                                                        releases.path().string(), "--base-url", origin()},
-                                                       {}, 60);
+        ProcessResult r =
+            runProcess({GLINTARA_RELEASE_TOOL, "--program", file.string(), "--version", version, "--secret-key",
+                        key.secretKey().string(), "--releases", releases.path().string(), "--base-url", origin()},
+                       {}, 60);
         ASSERT_EQ(r.status, 0) << r.err;
     }
 
@@ -98,8 +94,8 @@ protected:
                     {"GLINTARA_TEST_UPDATE_CA", ca->caFile()},
                     {"GLINTARA_PROBE_SCRIPT", script},
                     {"GLINTARA_PROBE_WAIT_MS", "0"}});
-        testing::ProcessResult r = testing::runProcess(
-            {"xvfb-run", "-n", server, "-a", "-s", "-screen 0 1280x1024x24", program.string()}, env, 120);
+        ProcessResult r =
+            runProcess({"xvfb-run", "-n", server, "-a", "-s", "-screen 0 1280x1024x24", program.string()}, env, 120);
         size_t line = r.out.rfind('\n', r.out.size() > 1 ? r.out.size() - 2 : 0);
         return {r.status, json::parse(r.out.substr(line == std::string::npos ? 0 : line + 1), nullptr, false), r.err};
     }
@@ -172,7 +168,7 @@ TEST_F(UpdateWindow, AForgedOrOlderReleaseLeavesTheProgramRunningAndUntouched) {
 TEST_F(UpdateWindow, TheCommandsAnswerThePageAndSendItsEvents) {
     // A small file, signed and newer, that is no program: downloaded, verified, never installed.
     fs::path file = releases.path() / "not-a-program";
-    testing::writeFile(file, std::string(70000, 'n'));
+    writeFile(file, std::string(70000, 'n'));
     publish(file, GLINTARA_NEXT_VERSION, *maker);
     std::string original = readFile(program);
     Outcome r = run(R"JS(
@@ -215,9 +211,9 @@ TEST_F(UpdateWindow, TheCommandsAnswerThePageAndSendItsEvents) {
 }
 
 TEST(UpdateStart, APlainHttpEndpointStopsTheStart) {
-    testing::ProcessResult r =
-        testing::runProcess({GLINTARA_PROBE_GAME},
-                            {{"GLINTARA_TEST_UPDATE_ENDPOINT", "http://127.0.0.1:9/updates/glintara/linux.json"}}, 30);
+    ProcessResult r =
+        runProcess({GLINTARA_PROBE_GAME},
+                   {{"GLINTARA_TEST_UPDATE_ENDPOINT", "http://127.0.0.1:9/updates/glintara/linux.json"}}, 30);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "glintara could not start: The configured updater endpoint must use a secure protocol like "
                      "`https`.\n");

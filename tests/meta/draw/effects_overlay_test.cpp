@@ -15,11 +15,11 @@
 namespace nimbra {
 namespace {
 
+using glintara::FakeCanvas;
 using glintara::FakeClock;
-using glintara::fakes::FakeCanvas;
-using glintara::fakes::FakeOffscreens;
-using glintara::fakes::FakeOverlaySurface;
-using glintara::fakes::FakeRandom;
+using glintara::FakeOffscreens;
+using glintara::FakeOverlaySurface;
+using glintara::FakeRandom;
 
 const Palette kWinter{"#5b8fd6", "#1c2f5c", "#e8f4ff", "#9fd8ff", "#ffffff"};
 const Palette kAutumn{"#e07a2e", "#4a2210", "#fff0e0", "#c4402a", "#ffd08a"};

@@ -13,7 +13,7 @@
 namespace nimbra {
 namespace {
 
-using glintara::fakes::FakeCanvas;
+using glintara::FakeCanvas;
 using Calls = std::vector<std::string>;
 
 // Keeps the path's points as numbers as well, for checks with a tolerance.

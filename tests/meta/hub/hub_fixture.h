@@ -22,7 +22,7 @@
 #include "tests/support/storage_fake.h"
 #include "tests/support/updater_fakes.h"
 
-namespace nimbra::testing {
+namespace nimbra {
 
 inline Instant noon(const char *day) { return *localNoon(day); }
 
@@ -126,4 +126,4 @@ struct Hub {
     }
 };
 
-} // namespace nimbra::testing
+} // namespace nimbra

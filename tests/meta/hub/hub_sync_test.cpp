@@ -13,7 +13,6 @@ namespace nimbra {
 namespace {
 
 using nlohmann::json;
-using testing::Hub;
 
 constexpr const char *kWallet = "nimbra.nm.glintara";
 
@@ -156,7 +155,31 @@ TEST(HubSync, FailuresLeaveTheWalletAsItWas) {
     EXPECT_TRUE(keyless.http.to("/api/sync").empty());
 }
 
-TEST(HubSync, JoinSendsEverythingHereUnderTheTypedKeyAndKeepsIt) {
+// Another tab of this device synced a later seq first: nothing was applied, so the pending gems go
+// again with the next sync, under a seq past the service's.
+TEST(HubSync, AStaleSyncKeepsThePendingGemsAndTheNextGoesPastTheServicesSeq) {
+    Hub t;
+    t.storage.values[kWallet] = R"({"v":1,"gems":30,"pend":12,"synced":true,"seq":3})";
+    t.storage.values["nimbra.keyon"] = "1";
+    t.routes["/api/sync"] = {409, R"({"error":"a later sync of this device came first","seq":6})"};
+    t.start();
+    t.clock.advance(1200);
+    ASSERT_EQ(t.http.to("/api/sync").size(), 1u);
+    EXPECT_EQ(lastSync(t)["seq"], 4);
+    EXPECT_EQ(t.wallet().gems, 30);
+    EXPECT_EQ(t.wallet().pend, 12);
+    EXPECT_NE(t.storage.values[kWallet].find("\"seq\":6"), std::string::npos); // saved
+
+    t.routes["/api/sync"] = {200, R"({"gems":50})"};
+    t.events.hide();
+    json next = lastSync(t);
+    EXPECT_EQ(next["seq"], 7);
+    EXPECT_EQ(next["delta"], 12);
+    EXPECT_EQ(t.wallet().gems, 50);
+    EXPECT_EQ(t.wallet().pend, 0);
+}
+
+TEST(HubSync, JoinSendsWhatNoAccountHoldsUnderTheTypedKeyAndKeepsIt) {
     Hub t;
     // Synced under an old key; 5 gems not yet reported; a worn board the old account lacks.
     t.storage.values[kWallet] = R"({"v":1,"gems":55,"pend":5,"synced":true,"seq":7,"eq":{"board":"aurora-board"}})";
@@ -171,11 +194,11 @@ TEST(HubSync, JoinSendsEverythingHereUnderTheTypedKeyAndKeepsIt) {
     json body = lastSync(t);
     EXPECT_EQ(body["join"], true);
     EXPECT_EQ(body["player"], "nk_2222033333444445555v");
-    EXPECT_EQ(body["delta"], 55);
-    EXPECT_EQ(body["seq"], 1);
+    EXPECT_EQ(body["delta"], 5); // the other 50 stay with the old key's account
+    EXPECT_EQ(body["seq"], 8);
     EXPECT_EQ(t.wallet().gems, 155);
     EXPECT_EQ(t.wallet().pend, 0);
-    EXPECT_EQ(t.wallet().seq, 1);
+    EXPECT_EQ(t.wallet().seq, 8);
     EXPECT_EQ(t.storage.values["nimbra.player"], "nk_2222033333444445555v");
     EXPECT_EQ(t.applied.back(), "board=#0e2a3a/#8a7dff"); // the look now owned is worn
     EXPECT_EQ(t.lastToast(), "Welcome back! Your things from that key are here.");

@@ -17,9 +17,6 @@
 namespace nimbra {
 namespace {
 
-using testing::Hub;
-using testing::noon;
-
 bool owns(const WalletRecord &w, const std::string &id) {
     return std::find(w.inv.begin(), w.inv.end(), id) != w.inv.end();
 }
@@ -514,9 +511,9 @@ TEST(HubShare, AddressesLeaveThroughTheRightDoor) {
 
 TEST(HubStart, MakesTheOverlayAndRunsTheChosenEffect) {
     Hub t("2027-10-25");
-    glintara::fakes::FakeOverlaySurface surface;
-    glintara::fakes::FakeOffscreens offscreens;
-    glintara::fakes::FakeRandom random;
+    glintara::FakeOverlaySurface surface;
+    glintara::FakeOffscreens offscreens;
+    glintara::FakeRandom random;
     OverlayPorts overlay{surface, offscreens, random, t.clock};
     t.hub.emplace(t.ports(&overlay));
     glintara::MetaHooks h;
