@@ -4,20 +4,17 @@
 // an isolated script world. Everything WebKitGTK-specific lives here.
 #include "src/shell.h"
 
-#include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "src/bridge.h"
 #include "base/host_names.h"
 #include "src/navigation.h"
+#include "src/profile_dirs.h"
+#include "src/sandbox_trial.h"
 
 #ifdef GLINTARA_PROBE
 #include "src/probe.h"
@@ -73,20 +70,13 @@ constexpr const char *kRelay = R"JS((() => {
 // What the window shows when the web process keeps dying: constant text only.
 constexpr const char *kStoppedMarkup = "<span size=\"x-large\">glintara stopped unexpectedly</span>";
 
-// The bubblewrap trial run: its child and stderr while it runs, then why the sandbox cannot be used.
-struct SandboxCheck {
-    GPid pid = 0;
-    int errors = -1;
-    std::string problem;
-};
-
 struct Shell {
     const ShellSetup *setup = nullptr;
     GtkApplication *app = nullptr;
     GtkWidget *window = nullptr;
     GtkStack *stack = nullptr; // "game" (the view) or "stopped"
     WebKitWebView *view = nullptr;
-    SandboxCheck sandboxCheck;          // running beside GTK's start
+    SandboxTrial sandboxTrial;          // running beside GTK's start
     bool sandboxed = false;             // decided before the window opens
     std::string sandboxProblem;         // why not, if not
     bool committed = false;             // the entry page has started to load
@@ -263,78 +253,13 @@ void setIcons(GtkWindow *window, const std::vector<std::string> &icons) {
     g_list_free_full(list, g_object_unref);
 }
 
-// The persistent profile: local storage must survive restarts and updates, so
-// it lives in the user's data folder, never next to the program.
-std::string profileFolder(const char *base, const std::string &id) {
-    char *path = g_build_filename(base, id.c_str(), nullptr);
-    std::string folder = path;
-    g_free(path);
-    return folder;
-}
-
-// Both profile folders exist and can be written, or the reason why not: a
-// profile WebKit cannot write would keep progress in memory only.
-std::string prepareProfile(const std::string &id) {
-    for (const std::string &folder :
-         {profileFolder(g_get_user_data_dir(), id), profileFolder(g_get_user_cache_dir(), id)}) {
-        if (g_mkdir_with_parents(folder.c_str(), 0700) != 0)
-            return "the profile folder " + folder + " cannot be created: " + std::strerror(errno);
-        if (g_access(folder.c_str(), W_OK | X_OK) != 0)
-            return "the profile folder " + folder + " cannot be written: " + std::strerror(errno);
-    }
-    return {};
-}
-
-WebKitWebContext *makeContext(const std::string &id) {
-    std::string data = profileFolder(g_get_user_data_dir(), id);
-    std::string cache = profileFolder(g_get_user_cache_dir(), id);
-    WebKitWebsiteDataManager *manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
-                                                                        "base-cache-directory", cache.c_str(), nullptr);
+// Local storage and the cache in the profile folders.
+WebKitWebContext *makeContext(const ProfileDirs &profile) {
+    WebKitWebsiteDataManager *manager = webkit_website_data_manager_new(
+        "base-data-directory", profile.data.c_str(), "base-cache-directory", profile.cache.c_str(), nullptr);
     WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     return context;
-}
-
-// WebKit's web-process sandbox is bubblewrap. Whether it can make its
-// namespaces here (not in some containers, not without bwrap) is tried once at
-// start, in a child that runs while GTK starts (its answer is needed only for
-// the web context); the problem is empty when it can, else why not.
-SandboxCheck startSandboxCheck() {
-    SandboxCheck check;
-    char *bwrap = g_find_program_in_path("bwrap");
-    if (!bwrap) {
-        check.problem = "bubblewrap (bwrap) is not installed";
-        return check;
-    }
-    const char *argv[] = {
-        bwrap,  "--unshare-all", "--die-with-parent", "--ro-bind", "/", "/", "--proc", "/proc", "--dev", "/dev",
-        "true", nullptr};
-    GError *error = nullptr;
-    auto flags = GSpawnFlags(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL);
-    if (!g_spawn_async_with_pipes(nullptr, const_cast<char **>(argv), nullptr, flags, nullptr, nullptr, &check.pid,
-                                  nullptr, nullptr, &check.errors, &error)) {
-        check.problem = std::string("bwrap did not run: ") + error->message;
-        g_error_free(error);
-    }
-    g_free(bwrap);
-    return check;
-}
-
-// Waits for the check's child; once done, check.problem is the answer.
-void finishSandboxCheck(SandboxCheck &check) {
-    if (!check.pid) return;
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(check.errors, buffer, sizeof buffer)) != 0;)
-        if (n > 0) text.append(buffer, size_t(n));
-        else if (errno != EINTR) break;
-    close(check.errors);
-    int status = 0;
-    while (waitpid(check.pid, &status, 0) < 0 && errno == EINTR) {}
-    g_spawn_close_pid(check.pid);
-    check.pid = 0;
-    if (!g_spawn_check_wait_status(status, nullptr))
-        check.problem = "bwrap cannot make its namespaces here: " + text.substr(0, text.find('\n'));
 }
 
 // Without a GPU render node (virtual and remote displays) WebKit's DMA-BUF
@@ -392,7 +317,7 @@ void openWindow(Shell *shell) {
     parseRgb(settings.background, rgb);
     GdkRGBA background = {rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0, 1.0};
 
-    WebKitWebContext *context = makeContext(setup.config.identity.id);
+    WebKitWebContext *context = makeContext(userProfileDirs(setup.config.identity.id));
     // Before the first web process starts, or not at all.
     webkit_web_context_set_sandbox_enabled(context, shell->sandboxed);
     g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), nullptr);
@@ -463,8 +388,8 @@ void onActivate(GtkApplication *, gpointer data) {
         gtk_window_present(GTK_WINDOW(shell->window));
         return;
     }
-    finishSandboxCheck(shell->sandboxCheck);
-    shell->sandboxProblem = shell->sandboxCheck.problem;
+    finishSandboxTrial(shell->sandboxTrial);
+    shell->sandboxProblem = shell->sandboxTrial.problem;
     shell->sandboxed = shell->sandboxProblem.empty();
     if (!shell->sandboxProblem.empty())
         std::fprintf(stderr, "glintara: the web view runs without its sandbox: %s\n", shell->sandboxProblem.c_str());
@@ -482,15 +407,15 @@ bool runShell(const ShellSetup &setup, std::string &error) {
     // The window's class and Wayland app id: desktops match it to the desktop entry.
     g_set_prgname(setup.config.identity.id.c_str());
     g_set_application_name(setup.config.identity.productName.c_str());
-    if (std::string problem = prepareProfile(setup.config.identity.id); !problem.empty()) {
+    if (std::string problem = prepareProfile(userProfileDirs(setup.config.identity.id)); !problem.empty()) {
         error = problem;
         return false;
     }
     avoidDmabufWithoutGpu();
     Shell shell;
-    shell.sandboxCheck = startSandboxCheck();
+    shell.sandboxTrial = startSandboxTrial();
     if (!gtk_init_check(nullptr, nullptr)) {
-        finishSandboxCheck(shell.sandboxCheck);
+        finishSandboxTrial(shell.sandboxTrial);
         error = "cannot open the display";
         return false;
     }
@@ -501,7 +426,7 @@ bool runShell(const ShellSetup &setup, std::string &error) {
     shell.app = gtk_application_new(setup.config.identity.id.c_str(), G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(shell.app, "activate", G_CALLBACK(onActivate), &shell);
     g_application_run(G_APPLICATION(shell.app), 0, nullptr);
-    finishSandboxCheck(shell.sandboxCheck); // a later launch hands over without opening a window
+    finishSandboxTrial(shell.sandboxTrial); // a later launch hands over without opening a window
     g_object_unref(shell.app);
     running = nullptr;
 
