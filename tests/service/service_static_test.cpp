@@ -143,7 +143,7 @@ TEST_P(ServiceFiles, TheSeasonFileIsTheOperatorsOrTheBuiltInOneNeverCached) {
 // A certificate made for this test only; the client trusts exactly it.
 TEST_P(ServiceFiles, WithACertificateItServesHttps) {
     const std::string cert = (dir / "cert.pem").string(), key = (dir / "key.pem").string();
-    glintara::testing::ProcessResult made = glintara::testing::runProcess(
+    glintara::ProcessResult made = glintara::runProcess(
         {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1",
          "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert},
         {}, 60);
@@ -177,13 +177,13 @@ TEST_P(ServiceFiles, BadStartsAreRefusedWithOneLine) {
         std::vector<std::string> argv = {serviceProgram()};
         argv.insert(argv.end(), args.begin(), args.end());
         SCOPED_TRACE(args.back());
-        glintara::testing::ProcessResult result = glintara::testing::runProcess(argv, {}, 20);
+        glintara::ProcessResult result = glintara::runProcess(argv, {}, 20);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_TRUE(result.err.starts_with("glintara-service: ")) << result.err;
     }
     EXPECT_FALSE(fs::exists(dir / "refused.db"));
-    glintara::testing::ProcessResult help = glintara::testing::runProcess({serviceProgram(), "--help"}, {}, 20);
+    glintara::ProcessResult help = glintara::runProcess({serviceProgram(), "--help"}, {}, 20);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--db"), std::string::npos);
 }
