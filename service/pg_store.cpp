@@ -63,11 +63,11 @@ struct Statement {
 
 constexpr Statement kCreate{"create", "INSERT INTO glintara_accounts (key_hash) VALUES ($1) ON CONFLICT DO NOTHING", 1};
 // The account row's lock serialises the syncs of one key across all service processes.
-constexpr Statement kLoad{"load",
-                          "SELECT a.gems, a.inv, a.seasons, a.daily, d.seq, d.delta FROM glintara_accounts a "
-                          "LEFT JOIN glintara_devices d ON d.key_hash = a.key_hash AND d.device = $2 "
-                          "WHERE a.key_hash = $1 FOR UPDATE OF a",
-                          2};
+constexpr Statement kLock{"lock",
+                          "SELECT gems, inv, seasons, daily FROM glintara_accounts WHERE key_hash = $1 FOR UPDATE", 1};
+// Read in a statement of its own, after the lock is held: one statement that waited for the lock
+// would still see the device's row as it was before the sync it waited for.
+constexpr Statement kDevice{"device", "SELECT seq, delta FROM glintara_devices WHERE key_hash = $1 AND device = $2", 2};
 constexpr Statement kSave{"save",
                           "WITH account AS (UPDATE glintara_accounts SET gems = $3, inv = $4::jsonb, "
                           "seasons = $5::jsonb, daily = $6::jsonb WHERE key_hash = $1) "
@@ -81,7 +81,7 @@ constexpr Statement kHello{"hello",
                            5};
 constexpr Statement kStats{
     "stats", "SELECT day, game, platform, first, count FROM glintara_hellos ORDER BY day, game, platform, first", 0};
-constexpr Statement kStatements[] = {kCreate, kLoad, kSave, kHello, kStats};
+constexpr Statement kStatements[] = {kCreate, kLock, kDevice, kSave, kHello, kStats};
 
 // A transaction that lost a serialisation race, a deadlock or its connection is run again; the
 // once-only rule per (key, device, seq) makes a repeat after an unknown COMMIT outcome harmless.
@@ -159,8 +159,8 @@ AccountRow rowOf(const PGresult *row) {
 }
 
 std::optional<Applied> appliedOf(const PGresult *row) {
-    if (PQgetisnull(row, 0, 4)) return std::nullopt;
-    return Applied{std::stoll(PQgetvalue(row, 0, 4)), std::stoll(PQgetvalue(row, 0, 5))};
+    if (PQntuples(row) == 0) return std::nullopt;
+    return Applied{std::stoll(PQgetvalue(row, 0, 0)), std::stoll(PQgetvalue(row, 0, 1))};
 }
 
 Conn openConn(const std::string &conninfo, std::string &error) {
@@ -359,15 +359,16 @@ private:
         });
     }
 
-    // Two round trips: BEGIN, the account created, locked and read with the device's row; then
+    // Two round trips: BEGIN, the account created, locked and read, the device's row read; then
     // the merged account and the device's row written, COMMIT.
     Outcome syncOnce(PGconn *conn, const SyncCall &call, SyncAnswer &answer) {
         std::vector<Step> opening{{nullptr, {}, "BEGIN"}};
         if (!call.join) opening.push_back({&kCreate, {call.keyHash}});
-        opening.push_back({&kLoad, {call.keyHash, call.device}});
+        opening.push_back({&kLock, {call.keyHash}});
+        opening.push_back({&kDevice, {call.keyHash, call.device}});
         std::vector<Result> opened;
         if (Outcome outcome = pipeline(conn, opening, opened); outcome != Outcome::Done) return outcome;
-        const PGresult *row = opened.back().get();
+        const PGresult *row = opened[opened.size() - 2].get(), *device = opened.back().get();
         if (PQntuples(row) == 0) {
             answer.status = SyncStatus::UnknownKey;
             return Outcome::Done;
@@ -376,7 +377,7 @@ private:
         std::optional<Account> stored = accountFromRow(rowOf(row));
         if (!stored) return Outcome::Failed;
         Account account = std::move(*stored);
-        Applied kept = applySync(account, appliedOf(row), call);
+        Applied kept = applySync(account, appliedOf(device), call);
         AccountRow saved = accountRow(account);
         std::vector<std::string> params{call.keyHash,
                                         call.device,
