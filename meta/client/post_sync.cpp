@@ -11,8 +11,11 @@ using nlohmann::ordered_json;
 
 SyncRequest syncRequest(const WalletRecord &wallet, std::string_view game, const std::optional<std::string> &join) {
     SyncRequest call;
-    call.sent.delta = wallet.synced && !join ? wallet.pend : wallet.gems;
-    call.sent.seq = (join ? 0 : wallet.seq) + 1;
+    // Gems an account already holds stay there: a join carries only what no account has seen.
+    call.sent.delta = wallet.synced ? wallet.pend : wallet.gems;
+    // A join continues the device's count too: coming back to a key, a reused seq would read as a
+    // retry of that key's last sync.
+    call.sent.seq = wallet.seq + 1;
     call.sent.pend = wallet.pend;
     json seasons = json::object();
     for (const auto &[key, progress] : wallet.seasons) seasons[key] = seasonProgressJson(progress);
@@ -27,6 +30,20 @@ SyncRequest syncRequest(const WalletRecord &wallet, std::string_view game, const
     if (join) b["player"] = *join;
     return call;
 }
+
+namespace {
+
+// Without the service's seq the next sync could be stale again; then it is no answer at all.
+void stale(PostSyncAnswer &answer, std::string_view body) {
+    json parsed = parseJsonText(body);
+    auto seq = parsed.find("seq");
+    std::int64_t n = 0;
+    if (seq == parsed.end() || !readCount(*seq, n) || n < 1) return;
+    answer.kind = PostSyncAnswer::Kind::Stale;
+    answer.lastSeq = n;
+}
+
+} // namespace
 
 void postSync(SyncPorts ports, std::string_view base, ordered_json body, bool keepalive,
               std::function<void(const PostSyncAnswer &)> done) {
@@ -48,6 +65,7 @@ void postSync(SyncPorts ports, std::string_view base, ordered_json body, bool ke
     ports.http.send(request, [done = std::move(done)](const glintara::HttpResponse &response) {
         PostSyncAnswer answer;
         if (response.status == 404) answer.kind = PostSyncAnswer::Kind::Unknown;
+        else if (response.status == 409) stale(answer, response.body);
         else if (response.status >= 200 && response.status < 300) {
             answer.body = parseJsonText(response.body);
             if (!answer.body.is_discarded()) answer.kind = PostSyncAnswer::Kind::Answer;

@@ -27,15 +27,17 @@ struct SyncRequest {
     SentSync sent;
 };
 
-// The whole balance goes on the first sync of a wallet and on a join (which also starts at seq 1);
-// after that only the pending change.
+// The whole balance goes on a wallet's first sync, to its own key or a joined one; after that only
+// the pending change. Every sync takes the next seq of the device, a join too.
 SyncRequest syncRequest(const WalletRecord &wallet, std::string_view game, const std::optional<std::string> &join);
 
-// What the service said to one request: its parsed answer, "unknown" (404), or nothing
-// (no key, no connection, another failure, a body that is not JSON).
+// What the service said to one request: its parsed answer, "unknown" (404), "stale" (409: a later
+// sync of this device came first, nothing was applied), or nothing (no key, no connection, another
+// failure, a body that is not JSON).
 struct PostSyncAnswer {
-    enum class Kind { Answer, Unknown, Nothing } kind = Kind::Nothing;
+    enum class Kind { Answer, Unknown, Stale, Nothing } kind = Kind::Nothing;
     nlohmann::json body;
+    std::int64_t lastSeq = 0; // Stale: the last seq of this device the service applied
 };
 
 struct SyncPorts {

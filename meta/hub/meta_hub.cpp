@@ -1,5 +1,7 @@
 #include "meta/hub/meta_hub.h"
 
+#include <algorithm>
+
 #include "meta/hub/debug_mode.h"
 #include "meta/hub/debug_record.h"
 #include "meta/hub/hub_art.h"
@@ -217,6 +219,12 @@ void MetaHub::sync(const SyncOptions &options, std::function<void(SyncResult)> d
 
 SyncResult MetaHub::synced(const PostSyncAnswer &answer, const SentSync &sent, const std::optional<std::string> &join) {
     if (answer.kind == PostSyncAnswer::Kind::Unknown) return SyncResult::Unknown;
+    // Nothing was applied: the pending gems stay and go with the next sync, past the seq that came first.
+    if (answer.kind == PostSyncAnswer::Kind::Stale) {
+        store_->s.seq = std::max(store_->s.seq, answer.lastSeq);
+        store_->save();
+        return SyncResult::Offline;
+    }
     // An answer without a usable balance changes nothing, like no answer at all.
     if (answer.kind == PostSyncAnswer::Kind::Nothing || !mergeSync(store_->s, sent, answer.body, items_))
         return SyncResult::Offline;

@@ -139,6 +139,76 @@ test('gems claimed just before the page closes reach the account on the way out'
   }
 });
 
+// The page as a hidden tab leaves it: a sync of whatever is dirty.
+const hide = (page) => page.evaluate(() => {
+  Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+  document.dispatchEvent(new Event('visibilitychange'));
+});
+
+// The account's balance, read by a device of its own that adds nothing.
+let readerSeq = 0;
+async function balance(player) {
+  const body = { game: 'glintara', player, device: 'reader000001', delta: 0, seq: ++readerSeq, join: false };
+  const res = await fetch(service.url + 'api/sync', { method: 'POST', body: JSON.stringify(body) });
+  assert.equal(res.status, 200);
+  return (await res.json()).gems;
+}
+
+test('two tabs of one device whose syncs cross lose no gem', async () => {
+  const d = await device();
+  try {
+    const key = 'nk_44444555556666677777';
+    const { page: a, problems } = await d.open({ [WALLET]: { v: 1, gems: 0 }, 'nimbra.player': key, 'nimbra.keyon': '1' });
+    await a.waitForFunction(() => window.__nm.store.seq === 1, null, { timeout: 10000 });
+    // A second tab: the same storage, so the same device id, and it syncs seq 2 as it starts.
+    const b = await d.chrome.context.newPage();
+    const bProblems = watchProblems(b);
+    await b.goto(service.url + '?debug');
+    await b.waitForFunction(() => window.__nm && window.__nm.store.seq === 2, null, { timeout: 20000 });
+
+    // Tab A's sync (seq 2 again, its gift on it) is held on the way until tab B's next (seq 3) is in.
+    let arrived, release;
+    const held = new Promise((resolve) => { arrived = resolve; });
+    const go = new Promise((resolve) => { release = resolve; });
+    let answered;
+    const answer = new Promise((resolve) => { answered = resolve; });
+    await a.route('**/api/sync', async (route) => {
+      arrived();
+      await go;
+      const res = await route.fetch();
+      answered(res.status());
+      await route.fulfill({ response: res });
+    });
+    for (const page of [a, b]) {
+      await page.click('#hud [data-nm=daily]');
+      await page.click('#nm [data-nm=take-daily]');
+    }
+    const earned = (await wallet(a)).pend + (await wallet(b)).pend;
+    assert.ok((await wallet(a)).pend > 0 && (await wallet(b)).pend > 0);
+    await hide(a);
+    await held;
+    await hide(b);
+    await b.waitForFunction(() => window.__nm.store.seq === 3 && window.__nm.store.pend === 0, null, { timeout: 10000 });
+    release();
+    const status = await answer;
+    await a.waitForFunction(() => window.__nm.store.seq > 1, null, { timeout: 10000 });
+    const pends = (await wallet(a)).pend + (await wallet(b)).pend;
+    assert.equal(await balance(key) + pends, earned, 'every gem is in the account or still pending');
+    assert.equal(status, 409, 'the overtaken sync is refused');
+    assert.equal((await wallet(a)).seq, 3);
+
+    // Tab A's gems go with its next sync, past the seq that came first.
+    await a.unroute('**/api/sync');
+    await hide(a);
+    await a.waitForFunction(() => window.__nm.store.seq === 4 && window.__nm.store.pend === 0, null, { timeout: 10000 });
+    assert.equal(await balance(key), earned);
+    // The browser reports the refused request; nothing else may go wrong.
+    assert.deepEqual([...problems, ...bProblems].filter((p) => !/status of 409/.test(p)), []);
+  } finally {
+    await d.close();
+  }
+});
+
 test('the hello goes once per UTC day, and never under automation', async () => {
   const d = await device();
   try {

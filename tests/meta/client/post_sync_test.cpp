@@ -1,6 +1,8 @@
 // One sync request: what goes out and how the service's answer is read.
 #include "meta/client/post_sync.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/http_fake.h"
@@ -23,6 +25,9 @@ TEST(PostSync, AnswersByStatusAndBody) {
         {{200, R"({"gems":3})"}, Kind::Answer},
         {{201, R"({"gems":3})"}, Kind::Answer},
         {{404, R"({"error":"unknown key"})"}, Kind::Unknown},
+        {{409, R"({"error":"a later sync of this device came first","seq":3})"}, Kind::Stale},
+        {{409, R"({"error":"a later sync of this device came first"})"}, Kind::Nothing},
+        {{409, R"({"seq":-1})"}, Kind::Nothing},
         {{400, R"({"error":"bad seq"})"}, Kind::Nothing},
         {{500, ""}, Kind::Nothing},
         {{0, ""}, Kind::Nothing},
@@ -39,6 +44,7 @@ TEST(PostSync, AnswersByStatusAndBody) {
         ASSERT_TRUE(got) << c.response.status;
         EXPECT_EQ(got->kind, c.kind) << c.response.status << " " << c.response.body;
         if (c.kind == Kind::Answer) { EXPECT_EQ(got->body["gems"], 3); }
+        if (c.kind == Kind::Stale) { EXPECT_EQ(got->lastSeq, 3); }
         ASSERT_EQ(http.sent.size(), 1u);
         EXPECT_EQ(http.sent[0].url, "https://games.example/api/sync");
         EXPECT_TRUE(http.sent[0].keepalive);
@@ -61,22 +67,57 @@ TEST(PostSync, WithoutAKeyNothingIsSent) {
     EXPECT_TRUE(http.sent.empty());
 }
 
-TEST(PostSync, TheCallCarriesTheWholeBalanceFirstAndOnAJoin) {
+TEST(PostSync, TheWholeBalanceGoesOnlyOnAWalletsFirstSyncAndEverySyncTakesTheNextSeq) {
     WalletRecord w;
     w.gems = 55;
     w.pend = 5;
     w.seq = 7;
     EXPECT_EQ(syncRequest(w, "glintara", std::nullopt).body["delta"], 55); // never synced
+    EXPECT_EQ(syncRequest(w, "glintara", std::string("nk_22222333334444455555")).body["delta"], 55);
     w.synced = true;
     SyncRequest later = syncRequest(w, "glintara", std::nullopt);
     EXPECT_EQ(later.body["delta"], 5);
     EXPECT_EQ(later.body["seq"], 8);
     EXPECT_FALSE(later.body.contains("player"));
+    // The other 50 are in the account this wallet synced with.
     SyncRequest join = syncRequest(w, "glintara", std::string("nk_22222333334444455555"));
-    EXPECT_EQ(join.body["delta"], 55);
-    EXPECT_EQ(join.body["seq"], 1);
+    EXPECT_EQ(join.body["delta"], 5);
+    EXPECT_EQ(join.body["seq"], 8);
     EXPECT_EQ(join.body["player"], "nk_22222333334444455555");
     EXPECT_EQ(join.sent.pend, 5);
+}
+
+// Accounts that add each new seq's delta and take a retry of the last seq as a change of it, as
+// the service does; a device hops between two of them. No hop may mint or lose a gem, and no
+// seq may be reused, or coming back would read as a retry.
+TEST(PostSync, HoppingBetweenKeysNeitherMintsNorLosesGemsAndNeverReusesASeq) {
+    struct Account {
+        std::int64_t gems = 0, lastSeq = 0, lastDelta = 0;
+    };
+    std::map<std::string, Account> accounts;
+    auto serve = [&](const std::string &key, const SyncRequest &call) {
+        Account &a = accounts[key];
+        bool retry = call.sent.seq == a.lastSeq;
+        a.gems += call.sent.delta - (retry ? a.lastDelta : 0);
+        a.lastSeq = call.sent.seq;
+        a.lastDelta = call.sent.delta;
+        return nlohmann::json{{"gems", a.gems}};
+    };
+    const std::string keys[] = {"nk_22222333334444455555", "nk_66666777778888899999"};
+    WalletRecord w;
+    w.gems = w.pend = 150;
+    SyncRequest first = syncRequest(w, "glintara", std::nullopt);
+    ASSERT_TRUE(mergeSync(w, first.sent, serve(keys[0], first), {}));
+    for (int hop = 1; hop <= 6; ++hop) {
+        const std::string &key = keys[hop % 2];
+        SyncRequest call = syncRequest(w, "glintara", key);
+        serve(key, call); // the answer is lost; the join goes again
+        SyncRequest again = syncRequest(w, "glintara", key);
+        EXPECT_EQ(again.sent.seq, call.sent.seq);
+        ASSERT_TRUE(mergeSync(w, again.sent, serve(key, again), {}));
+        EXPECT_EQ(accounts[keys[0]].gems + accounts[keys[1]].gems, 150) << "hop " << hop;
+        EXPECT_EQ(w.gems, accounts[key].gems) << "hop " << hop;
+    }
 }
 
 } // namespace
