@@ -377,7 +377,12 @@ private:
         std::optional<Account> stored = accountFromRow(rowOf(row));
         if (!stored) return Outcome::Failed;
         Account account = std::move(*stored);
-        Applied kept = applySync(account, appliedOf(device), call);
+        std::optional<Applied> last = appliedOf(device);
+        std::optional<Applied> kept = applySync(account, last, call);
+        if (!kept) {
+            answer = {SyncStatus::Stale, {}, last->seq};
+            return Outcome::Done; // rolled back
+        }
         AccountRow saved = accountRow(account);
         std::vector<std::string> params{call.keyHash,
                                         call.device,
@@ -385,8 +390,8 @@ private:
                                         std::move(saved.inv),
                                         std::move(saved.seasons),
                                         std::move(saved.daily),
-                                        std::to_string(kept.seq),
-                                        std::to_string(kept.delta)};
+                                        std::to_string(kept->seq),
+                                        std::to_string(kept->delta)};
         std::vector<Result> closed;
         Outcome outcome = pipeline(conn, {{&kSave, std::move(params)}, {nullptr, {}, "COMMIT"}}, closed);
         if (outcome != Outcome::Done) return outcome;

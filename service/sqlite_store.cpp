@@ -227,7 +227,11 @@ private:
         if (step == SQLITE_ROW) last = Applied{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1)};
         sqlite3_reset(s);
 
-        Applied kept = applySync(account, last, call);
+        std::optional<Applied> kept = applySync(account, last, call);
+        if (!kept) {
+            answer = {SyncStatus::Stale, {}, last->seq};
+            return true;
+        }
 
         AccountRow row = accountRow(account);
         s = saveAccount_->take();
@@ -240,8 +244,8 @@ private:
         s = saveDevice_->take();
         bindText(s, 1, call.keyHash);
         bindText(s, 2, call.device);
-        sqlite3_bind_int64(s, 3, kept.seq);
-        sqlite3_bind_int64(s, 4, kept.delta);
+        sqlite3_bind_int64(s, 3, kept->seq);
+        sqlite3_bind_int64(s, 4, kept->delta);
         if (sqlite3_step(s) != SQLITE_DONE) return false;
         answer.status = SyncStatus::Ok;
         answer.account = std::move(account);

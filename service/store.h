@@ -24,11 +24,12 @@ struct SyncCall {        // a validated request
     nimbra::Holdings sent;
 };
 
-enum class SyncStatus { Ok, UnknownKey, Failed };
+enum class SyncStatus { Ok, UnknownKey, Stale, Failed };
 
 struct SyncAnswer {
     SyncStatus status = SyncStatus::Failed;
     Account account;
+    std::int64_t lastSeq = 0; // Stale: the device's last applied seq, for the client to go past
 };
 
 // Where accounts and hello counts live; each sync is one transaction.

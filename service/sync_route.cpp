@@ -30,6 +30,8 @@ void handleSync(ServiceContext &context, const httplib::Request &req, httplib::R
     switch (answer.status) {
     case SyncStatus::Ok: return replyJson(res, 200, accountJson(answer.account));
     case SyncStatus::UnknownKey: return replyError(res, 404, "unknown key");
+    case SyncStatus::Stale:
+        return replyJson(res, 409, {{"error", "a later sync of this device came first"}, {"seq", answer.lastSeq}});
     case SyncStatus::Failed: return replyError(res, 500, "sync failed; try again");
     }
 }

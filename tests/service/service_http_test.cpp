@@ -62,12 +62,27 @@ TEST_P(ServiceHttp, GemsFromSeveralDevicesAddUpOnceEachAndNeverGoBelowZero) {
     // A second device joins with what it had.
     EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "bbbbbbbbbbbb", 5, 1, true))), 45);
     EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", -15, 2))), 30);
-    // A request overtaken by a later one of the same device changes nothing.
-    EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 99, 1))), 30);
+    // A request overtaken by a later one of the same device changes nothing and says so, with the
+    // seq the device must go past: its gems go again with the next sync.
+    httplib::Result overtaken = postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 99, 1));
+    ASSERT_TRUE(overtaken);
+    EXPECT_EQ(overtaken->status, 409);
+    EXPECT_EQ(nimbra::parseJsonText(overtaken->body)["seq"], 2) << overtaken->body;
+    EXPECT_TRUE(nimbra::parseJsonText(overtaken->body)["error"].is_string());
     EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "bbbbbbbbbbbb", -1000, 2))), 0);
     EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 7, 3))), 7);
     // Another key is another account.
     EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kOtherKey, "aaaaaaaaaaaa", 3, 1))), 3);
+}
+
+// A retry counts as if its seq had asked its new delta from the start, even after the clamp at 0.
+TEST_P(ServiceHttp, ARetryOfAClampedSpendGivesBackOnlyWhatItNoLongerAsks) {
+    start();
+    EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 50, 1))), 50);
+    EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", -100, 2))), 0);
+    EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 0, 2))), 50);
+    EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", 0, 2))), 50);
+    EXPECT_EQ(gemsOf(postJson("/api/sync", syncBody(kKey, "aaaaaaaaaaaa", -30, 2))), 20);
 }
 
 TEST_P(ServiceHttp, HoldingsMergeIntoTheAccount) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "meta/client/post_sync.h"
 #include "meta/sync_merge.h"
 #include "meta/wallet_record.h"
 #include "tests/service/pg_server.h"
@@ -55,13 +56,11 @@ protected:
     // One sync as the page makes it (step numbers of the client's sync).
     Result sync(Device &device, bool join, Fault fault) {
         WalletRecord &wallet = device.wallet;
-        std::int64_t delta = wallet.synced && !join ? wallet.pend : wallet.gems;
-        std::int64_t seq = (join ? 0 : wallet.seq) + 1;
-        json record = nimbra::walletJson(wallet);
-        json body = {{"game", "glintara"},           {"delta", delta},           {"seq", seq},   {"inv", wallet.inv},
-                     {"seasons", record["seasons"]}, {"daily", record["daily"]}, {"join", join}, {"player", kKey},
-                     {"device", device.id}};
-        nimbra::SentSync sent{delta, seq, wallet.pend};
+        nimbra::SyncRequest call = nimbra::syncRequest(wallet, "glintara", join ? std::optional(kKey) : std::nullopt);
+        json body = json::parse(call.body.dump());
+        body["player"] = kKey;
+        body["device"] = device.id;
+        const nimbra::SentSync sent = call.sent;
         std::int64_t gainsSent = device.gains;
         if (fault == Fault::Dropped) return Result::Offline;
         httplib::Result answer = postJson("/api/sync", body);
