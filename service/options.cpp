@@ -50,7 +50,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
         {"--cert", &options.cert},
         {"--key", &options.key},
     };
-    for (const Arg &arg : readArgs(words, {kFlags})) {
+    for (const Arg &arg : readArgs(words, {.flags = kFlags})) {
         const std::string name(arg.word);
         if (name == "--help" || name == "-h") {
             options.help = true;
