@@ -1,6 +1,8 @@
 #include "service/sqlite_store.h"
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <future>
@@ -11,6 +13,7 @@
 
 #include "service/account.h"
 #include "service/account_json.h"
+#include "service/sqlite_file.h"
 
 namespace glintara::service {
 namespace {
@@ -88,7 +91,8 @@ bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, 
 // per request, which is what lets a single file take thousands of syncs a second.
 class SqliteStore final : public Store {
 public:
-    SqliteStore(Db writer, Db reader) : writer_(std::move(writer)), reader_(std::move(reader)) {}
+    SqliteStore(std::unique_ptr<SqliteFile> file, Db writer, Db reader)
+        : file_(std::move(file)), writer_(std::move(writer)), reader_(std::move(reader)) {}
 
     bool prepare() {
         sqlite3 *db = writer_.get();
@@ -132,6 +136,7 @@ public:
         SyncAnswer answer;
         bool done = write([&] { return syncOnce(call, answer); });
         if (!done && answer.status == SyncStatus::Ok) answer = SyncAnswer{};
+        if (!done && gone_) answer.status = SyncStatus::Unavailable;
         return answer;
     }
 
@@ -268,7 +273,7 @@ private:
     void commitBatch(std::deque<Job> &batch) {
         sqlite3 *db = writer_.get();
         std::vector<bool> applied(batch.size(), false);
-        bool open = exec(db, "BEGIN IMMEDIATE");
+        bool open = !gone_ && exec(db, "BEGIN IMMEDIATE");
         for (std::size_t i = 0; open && i < batch.size(); ++i) {
             sqlite3_step(savepoint_->take());
             applied[i] = runJob(batch[i]);
@@ -278,6 +283,14 @@ private:
         }
         bool committed = open && exec(db, "COMMIT");
         if (open && !committed) exec(db, "ROLLBACK");
+        if (committed && !file_->inPlace()) {
+            gone_ = true;
+            committed = false;
+            std::fprintf(stderr,
+                         "glintara-service: %s was deleted or replaced while the service ran; syncs are refused "
+                         "until a restart\n",
+                         file_->path().c_str());
+        }
         for (std::size_t i = 0; i < batch.size(); ++i) batch[i].done.set_value(committed && applied[i]);
     }
 
@@ -294,6 +307,8 @@ private:
         }
     }
 
+    std::unique_ptr<SqliteFile> file_;
+    std::atomic<bool> gone_ = false; // the file or its log left its path: no commit is answered as kept
     Db writer_, reader_;
     std::unique_ptr<Prepared> loadAccount_, loadDevice_, saveAccount_, saveDevice_, countHello_, listHellos_;
     std::unique_ptr<Prepared> savepoint_, rollbackTo_, release_;
@@ -315,6 +330,10 @@ Db openConnection(const std::string &path, std::string &error) {
         error = "cannot open " + path + ": " + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
         return nullptr;
     }
+    if (sqlite3_db_readonly(raw, "main") != 0) {
+        error = "cannot write to " + path + ": SQLite opened it read-only";
+        return nullptr;
+    }
     sqlite3_busy_timeout(raw, 5000);
     // WAL: readers never wait for the writer. synchronous=FULL flushes the log at every commit, so
     // an answered sync survives a power cut as well as a killed process; group commit shares the
@@ -332,15 +351,21 @@ Db openConnection(const std::string &path, std::string &error) {
 } // namespace
 
 std::unique_ptr<Store> openSqliteStore(const std::string &path, std::string &error) {
+    std::unique_ptr<SqliteFile> file = SqliteFile::hold(path, error);
+    if (!file) return nullptr;
     Db writer = openConnection(path, error);
     if (!writer) return nullptr;
     if (!exec(writer.get(), kSchema)) {
         error = "cannot create the tables in " + path + ": " + sqlite3_errmsg(writer.get());
         return nullptr;
     }
+    if (!file->watchLog()) {
+        error = "cannot find the log SQLite keeps beside " + path;
+        return nullptr;
+    }
     Db reader = openConnection(path, error);
     if (!reader) return nullptr;
-    auto store = std::make_unique<SqliteStore>(std::move(writer), std::move(reader));
+    auto store = std::make_unique<SqliteStore>(std::move(file), std::move(writer), std::move(reader));
     if (!store->prepare()) {
         error = "cannot prepare the statements for " + path;
         return nullptr;

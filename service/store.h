@@ -24,7 +24,8 @@ struct SyncCall {        // a validated request
     nimbra::Holdings sent;
 };
 
-enum class SyncStatus { Ok, UnknownKey, Stale, Failed };
+// Unavailable: the store can no longer keep what it is given (its file is gone); only a restart helps.
+enum class SyncStatus { Ok, UnknownKey, Stale, Failed, Unavailable };
 
 struct SyncAnswer {
     SyncStatus status = SyncStatus::Failed;

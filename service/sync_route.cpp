@@ -33,6 +33,7 @@ void handleSync(ServiceContext &context, const httplib::Request &req, httplib::R
     case SyncStatus::Stale:
         return replyJson(res, 409, {{"error", "a later sync of this device came first"}, {"seq", answer.lastSeq}});
     case SyncStatus::Failed: return replyError(res, 500, "sync failed; try again");
+    case SyncStatus::Unavailable: return replyError(res, 503, "the service cannot keep syncs right now");
     }
 }
 
