@@ -1,13 +1,5 @@
 #include "service/key_hash.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
 #include <sodium.h>
 
 namespace glintara::service {
@@ -18,23 +10,6 @@ std::array<unsigned char, 32> digest(std::string_view text) {
     crypto_generichash(out.data(), out.size(), reinterpret_cast<const unsigned char *>(text.data()), text.size(),
                        nullptr, 0);
     return out;
-}
-
-bool writeNewSecret(const std::string &path, std::string &error) {
-    // O_EXCL: two processes starting at once never overwrite each other's secret.
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd < 0) {
-        if (errno == EEXIST) return true;
-        error = "cannot create the secret file " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    unsigned char bytes[32];
-    randombytes_buf(bytes, sizeof bytes);
-    bool written = ::write(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    sodium_memzero(bytes, sizeof bytes);
-    if (!written) error = "cannot write the secret file " + path;
-    return written;
 }
 
 } // namespace
@@ -49,21 +24,6 @@ std::string KeyHasher::hash(std::string_view playerKey) const {
     char hex[sizeof out * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, out, sizeof out);
     return std::string(hex, sizeof out * 2);
-}
-
-std::optional<std::string> loadSecret(const std::string &path, bool create, std::string &error) {
-    if (create && !writeNewSecret(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the secret file " + path;
-        return std::nullopt;
-    }
-    std::string secret((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (secret.empty()) {
-        error = "the secret file " + path + " is empty";
-        return std::nullopt;
-    }
-    return secret;
 }
 
 // Digests first, so texts of different lengths are compared in the same time too.

@@ -15,6 +15,7 @@
 #include "meta/season_file.h"
 #include "service/open_store.h"
 #include "service/options.h"
+#include "service/secret_file.h"
 #include "service/server.h"
 
 namespace {
@@ -106,12 +107,13 @@ int run(const Options &options) {
 
     bool pg = isPgAddress(options.db);
     if (pg && options.secretFile.empty()) return refuse("--secret-file is required with PostgreSQL");
-    std::string secretPath = options.secretFile.empty() ? options.db + ".secret" : options.secretFile;
-    std::optional<std::string> secret = loadSecret(secretPath, options.secretFile.empty(), error);
-    if (!secret) return refuse(error);
-
+    // The store first: the secret is checked against the print it keeps (and, for SQLite, a second
+    // process is refused before it could make a secret of its own).
     std::unique_ptr<Store> store = openStore(options.db, error);
     if (!store) return refuse(error);
+    std::string secretPath = options.secretFile.empty() ? options.db + ".secret" : options.secretFile;
+    std::optional<std::string> secret = startSecret(*store, secretPath, options.secretFile.empty(), error);
+    if (!secret) return refuse(error);
     ServiceContext context{*store, KeyHasher(*secret), *seasons, std::nullopt, *releases, *web};
     if (!token->empty()) context.statsToken = *token;
     context.forwardedFor = options.forwardedFor;

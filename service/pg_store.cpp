@@ -53,6 +53,10 @@ CREATE TABLE IF NOT EXISTS glintara_hellos (
     first boolean NOT NULL,
     count bigint NOT NULL,
     PRIMARY KEY (day, game, platform, first));
+CREATE TABLE IF NOT EXISTS glintara_secret_print (
+    one boolean PRIMARY KEY DEFAULT true CHECK (one),
+    bytes bigint NOT NULL,
+    digest text NOT NULL);
 COMMIT;
 )sql";
 
@@ -323,6 +327,12 @@ public:
         return counts;
     }
 
+    std::optional<SecretBinding> bindSecret(const SecretOffer &offer) override {
+        std::optional<SecretBinding> binding;
+        attempt([&](PGconn *conn) { return bindSecretOnce(conn, offer, binding); });
+        return binding;
+    }
+
 private:
     // Runs `work` on a pooled connection, again on a fresh one when it asks for a retry.
     template <typename Work> bool attempt(Work work) {
@@ -357,6 +367,32 @@ private:
             // A connection lost during COMMIT may have counted the batch: better miss it than count it twice.
             return committed == Outcome::Retry && PQstatus(conn) != CONNECTION_OK ? Outcome::Failed : committed;
         });
+    }
+
+    // Under the schema's lock, so processes starting together with different secrets are answered
+    // one after another, each seeing the print the one before it kept.
+    Outcome bindSecretOnce(PGconn *conn, const SecretOffer &offer, std::optional<SecretBinding> &binding) {
+        Result state = runPlain(
+            conn, "BEGIN; SELECT pg_advisory_xact_lock(7461); "
+                  "SELECT (SELECT bytes FROM glintara_secret_print), (SELECT digest FROM glintara_secret_print), "
+                  "EXISTS (SELECT 1 FROM glintara_accounts)");
+        if (Outcome outcome = outcomeOf(conn, state.get()); outcome != Outcome::Done) return outcome;
+        SecretBinding found;
+        if (!PQgetisnull(state.get(), 0, 0))
+            found.held = SecretPrint{std::stoll(PQgetvalue(state.get(), 0, 0)), PQgetvalue(state.get(), 0, 1)};
+        found.accepted = takesSecret(PQgetvalue(state.get(), 0, 2)[0] == 't', found.held, offer);
+        if (found.accepted && found.held != offer.print) {
+            std::string bytes = std::to_string(offer.print.bytes);
+            const char *values[] = {bytes.c_str(), offer.print.digest.c_str()};
+            Result kept(PQexecParams(conn,
+                                     "INSERT INTO glintara_secret_print (bytes, digest) VALUES ($1, $2) "
+                                     "ON CONFLICT (one) DO UPDATE SET bytes = EXCLUDED.bytes, digest = EXCLUDED.digest",
+                                     2, nullptr, values, nullptr, nullptr, 0));
+            if (Outcome outcome = outcomeOf(conn, kept.get()); outcome != Outcome::Done) return outcome;
+        }
+        Outcome committed = outcomeOf(conn, runPlain(conn, "COMMIT").get());
+        if (committed == Outcome::Done) binding = std::move(found);
+        return committed;
     }
 
     // Two round trips: BEGIN, the account created, locked and read, the device's row read; then

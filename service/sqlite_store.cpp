@@ -40,6 +40,10 @@ CREATE TABLE IF NOT EXISTS hellos (
     first INTEGER NOT NULL,
     count INTEGER NOT NULL,
     PRIMARY KEY (day, game, platform, first)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS secret_print (
+    one INTEGER PRIMARY KEY CHECK (one = 1),
+    bytes INTEGER NOT NULL,
+    digest TEXT NOT NULL);
 )sql";
 
 struct StatementFinalize {
@@ -84,6 +88,12 @@ std::string columnText(sqlite3_stmt *statement, int at) {
 constexpr std::size_t kMaxQueuedHellos = 10'000;
 
 bool exec(sqlite3 *db, const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+sqlite3_stmt *prepared(sqlite3 *db, const char *sql) {
+    sqlite3_stmt *raw = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    return raw;
+}
 
 // One writer connection on its own thread. Syncs and hellos queue up; the writer takes all that
 // are waiting, applies each inside its own savepoint (so one failing leaves the others), commits
@@ -171,6 +181,12 @@ public:
         return rows;
     }
 
+    std::optional<SecretBinding> bindSecret(const SecretOffer &offer) override {
+        std::optional<SecretBinding> binding;
+        bool done = write([&] { return bindSecretOnce(offer, binding); });
+        return done ? binding : std::nullopt;
+    }
+
 private:
     struct Job {
         std::function<bool()> work; // runs on the writer thread inside its savepoint
@@ -254,6 +270,29 @@ private:
         if (sqlite3_step(s) != SQLITE_DONE) return false;
         answer.status = SyncStatus::Ok;
         answer.account = std::move(account);
+        return true;
+    }
+
+    bool bindSecretOnce(const SecretOffer &offer, std::optional<SecretBinding> &binding) {
+        sqlite3 *db = writer_.get();
+        Statement held(prepared(db, "SELECT bytes, digest FROM secret_print"));
+        Statement accounts(prepared(db, "SELECT EXISTS (SELECT 1 FROM accounts)"));
+        Statement keep(prepared(db, "INSERT INTO secret_print (one, bytes, digest) VALUES (1, ?1, ?2) "
+                                    "ON CONFLICT (one) DO UPDATE SET bytes = ?1, digest = ?2"));
+        if (!held || !accounts || !keep) return false;
+        int step = sqlite3_step(held.get());
+        if (step != SQLITE_ROW && step != SQLITE_DONE) return false;
+        SecretBinding found;
+        if (step == SQLITE_ROW)
+            found.held = SecretPrint{sqlite3_column_int64(held.get(), 0), columnText(held.get(), 1)};
+        if (sqlite3_step(accounts.get()) != SQLITE_ROW) return false;
+        found.accepted = takesSecret(sqlite3_column_int(accounts.get(), 0) != 0, found.held, offer);
+        if (found.accepted && found.held != offer.print) {
+            sqlite3_bind_int64(keep.get(), 1, offer.print.bytes);
+            bindText(keep.get(), 2, offer.print.digest);
+            if (sqlite3_step(keep.get()) != SQLITE_DONE) return false;
+        }
+        binding = std::move(found);
         return true;
     }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "meta/holdings.h"
+#include "service/secret_print.h"
 
 namespace glintara::service {
 
@@ -40,6 +41,9 @@ public:
     virtual SyncAnswer sync(const SyncCall &call) = 0;
     virtual bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) = 0;
     virtual std::optional<nlohmann::json> stats() = 0; // [{day, game, platform, first, count}, ...]
+    // At start, before any sync: whether the store takes this secret (takesSecret), keeping its
+    // print when it does. Nothing when the store cannot be read or written.
+    virtual std::optional<SecretBinding> bindSecret(const SecretOffer &offer) = 0;
 };
 
 } // namespace glintara::service
