@@ -10,7 +10,7 @@
 #include "tests/service/pg_server.h"
 #include "tests/service/service_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nlohmann::json;
@@ -30,6 +30,7 @@ struct Race {
 };
 
 const Race kRaces[] = {
+    // The copies also make the account: each waits on the first one's insert, not on the lock.
     {"copies of a device's first sync", {}, {{1, 100, 16}}, {}, {100}},
     {"copies of a later sync", {{1, 1}}, {{2, 100, 16}}, {}, {101}},
     // Seq 2 lands before 3 and adds its 10, or after it and adds nothing; the retry of 3 adds nothing.
@@ -97,4 +98,4 @@ TEST(PgSyncRaces, EachSeqAddsItsGemsOnceWhenCopiesAndRetriesArriveTogetherAtTwoP
 }
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service
