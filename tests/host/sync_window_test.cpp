@@ -53,9 +53,9 @@ TEST(SyncWindow, TheDesktopProgramSyncsWithTheServiceOnLoopback) {
     fs::create_directories(home);
     {
         std::ofstream(home / "stats-token") << "window-test-token";
-        service::testing::ServiceProcess service({"--db", (home / "service.db").string(), "--web", GLINTARA_DIST,
-                                                  "--stats-token-file", (home / "stats-token").string()},
-                                                 home / "service.log");
+        service::ServiceProcess service({"--db", (home / "service.db").string(), "--web", GLINTARA_DIST,
+                                         "--stats-token-file", (home / "stats-token").string()},
+                                        home / "service.log");
         ASSERT_TRUE(service.running());
         std::string origin = "http://127.0.0.1:" + std::to_string(service.port());
         std::string shot = (fs::path(GLINTARA_SHOT_DIR) / "desktop-key-tab-synced.png").string();

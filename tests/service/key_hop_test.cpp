@@ -9,7 +9,7 @@
 #include "tests/service/pg_server.h"
 #include "tests/service/service_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nimbra::WalletRecord;
@@ -83,4 +83,4 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, KeyHop, ::testing::Values(sqliteBackend()), bac
 INSTANTIATE_TEST_SUITE_P(Postgres, KeyHop, ::testing::Values(pgBackend()), backendName);
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service

@@ -8,7 +8,7 @@
 #include "tests/service/pg_server.h"
 #include "tests/service/service_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nlohmann::json;
@@ -133,4 +133,4 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, KillDuringSyncs, ::testing::Values(sqliteBacken
 INSTANTIATE_TEST_SUITE_P(Postgres, KillDuringSyncs, ::testing::Values(pgBackend()), backendName);
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service

@@ -20,7 +20,7 @@
 
 #include <libpq-fe.h>
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,4 +178,4 @@ std::string PgServer::uri(const std::string &database) const {
     return "postgresql:///" + database + "?host=" + percentEncoded(dir_) + "&user=" + kUser;
 }
 
-} // namespace glintara::service::testing
+} // namespace glintara::service

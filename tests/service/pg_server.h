@@ -6,7 +6,7 @@
 
 #include "tests/service/service_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 
 // Debian's initdb and postgres, run as `nobody` when the tests run as root (the server refuses
 // root), listening only on a unix socket inside the folder, without fsync (the tests kill the
@@ -38,4 +38,4 @@ private:
 // for the tests parameterised by backend.
 Backend pgBackend();
 
-} // namespace glintara::service::testing
+} // namespace glintara::service

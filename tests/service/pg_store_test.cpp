@@ -12,8 +12,6 @@
 namespace glintara::service {
 namespace {
 
-using testing::PgServer;
-
 std::unique_ptr<Store> open(const std::string &uri) {
     std::string error;
     std::unique_ptr<Store> store = openPgStore(uri, error);

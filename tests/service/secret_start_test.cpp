@@ -11,7 +11,7 @@
 #include "tests/service/service_fixture.h"
 #include "tests/support/process_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nlohmann::json;
@@ -185,4 +185,4 @@ TEST(SecretStartSqlite, AStoreWithoutAccountsGetsANewSecretFile) {
 }
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service

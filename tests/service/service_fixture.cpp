@@ -15,7 +15,7 @@
 #include <regex>
 #include <thread>
 
-namespace glintara::service::testing {
+namespace glintara::service {
 
 namespace fs = std::filesystem;
 
@@ -158,4 +158,4 @@ int rawStatus(int port, const std::string &request) {
     return std::regex_search(answer, match, status) ? std::stoi(match[1]) : 0;
 }
 
-} // namespace glintara::service::testing
+} // namespace glintara::service

@@ -23,7 +23,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-namespace glintara::service::testing {
+namespace glintara::service {
 
 struct Backend {
     std::string name;
@@ -88,4 +88,4 @@ private:
 // a well-behaved client would never send.
 int rawStatus(int port, const std::string &request);
 
-} // namespace glintara::service::testing
+} // namespace glintara::service

@@ -8,7 +8,7 @@
 #include "tests/service/pg_server.h"
 #include "tests/service/service_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nlohmann::json;
@@ -328,4 +328,4 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, ServiceHttp, ::testing::Values(sqliteBackend())
 INSTANTIATE_TEST_SUITE_P(Postgres, ServiceHttp, ::testing::Values(pgBackend()), backendName);
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service

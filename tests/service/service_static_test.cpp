@@ -7,7 +7,7 @@
 #include "tests/service/service_fixture.h"
 #include "tests/support/process_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nlohmann::json;
@@ -191,4 +191,4 @@ TEST_P(ServiceFiles, BadStartsAreRefusedWithOneLine) {
 INSTANTIATE_TEST_SUITE_P(Sqlite, ServiceFiles, ::testing::Values(sqliteBackend()), backendName);
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service

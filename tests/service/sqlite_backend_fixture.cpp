@@ -4,7 +4,7 @@
 
 #include "tests/service/service_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 
 namespace fs = std::filesystem;
 
@@ -40,4 +40,4 @@ Backend sqliteBackend() {
             sqliteQuery, "accounts"};
 }
 
-} // namespace glintara::service::testing
+} // namespace glintara::service

@@ -10,7 +10,7 @@
 #include "tests/service/service_fixture.h"
 #include "tests/support/process_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nlohmann::json;
@@ -157,4 +157,4 @@ TEST_F(SqliteFileTest, AFileOrFolderItCannotWriteIsRefusedAtStart) {
 }
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service

@@ -17,7 +17,7 @@
 #include "tests/service/pg_server.h"
 #include "tests/service/service_fixture.h"
 
-namespace glintara::service::testing {
+namespace glintara::service {
 namespace {
 
 using nimbra::WalletRecord;
@@ -203,4 +203,4 @@ INSTANTIATE_TEST_SUITE_P(Sqlite, SyncProperty, ::testing::Values(sqliteBackend()
 INSTANTIATE_TEST_SUITE_P(Postgres, SyncProperty, ::testing::Values(pgBackend()), backendName);
 
 } // namespace
-} // namespace glintara::service::testing
+} // namespace glintara::service

@@ -60,11 +60,11 @@ protected:
 
     TempDir home, app, releases;
     fs::path program = app.path() / "glintara";
-    std::unique_ptr<service::testing::ServiceProcess> service;
+    std::unique_ptr<service::ServiceProcess> service;
 
     void SetUp() override {
         fs::copy_file(GLINTARA_PROBE_GAME, program);
-        service = std::make_unique<service::testing::ServiceProcess>(
+        service = std::make_unique<service::ServiceProcess>(
             std::vector<std::string>{"--db", (releases.path() / "store.db").string(), "--releases",
                                      releases.path().string(), "--cert", ca->certFile(), "--key", ca->keyFile()},
             releases.path() / "service.log");
