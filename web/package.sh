@@ -50,3 +50,29 @@ if (!found) { console.error("package.sh: the entry page has no description"); pr
 const text = found[1].replace(/&quot;/g, "\"").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
 process.stdout.write(template.replace("\"@DESCRIPTION@\"", JSON.stringify(text)));
 ' "$here/static/index.html" "$here/static/manifest.webmanifest" > "$dist/manifest.webmanifest"
+
+# Compressed forms beside the text files and the wasm, which the game service sends to browsers
+# that take them (the art step's drawings included, so this runs over all of dist/). A form is
+# remade only when its file is newer, and left out when it would not be smaller.
+write_form() { # <file> <form> <command...>
+  local file=$1 form=$2
+  shift 2
+  [ "$form" -nt "$file" ] && return
+  "$@" < "$file" > "$tmp/form"
+  if [ "$(stat -c %s "$tmp/form")" -lt "$(stat -c %s "$file")" ]; then
+    mv "$tmp/form" "$form"
+  else
+    rm -f "$form"
+  fi
+}
+find "$dist" -type f \( -name '*.html' -o -name '*.js' -o -name '*.mjs' -o -name '*.css' -o -name '*.json' \
+  -o -name '*.webmanifest' -o -name '*.svg' -o -name '*.wasm' \) -print0 |
+  while IFS= read -r -d '' file; do
+    write_form "$file" "$file.br" brotli -q 11 -c
+    write_form "$file" "$file.gz" gzip -9 -n -c
+  done
+# Forms whose file is gone (an earlier script or wasm) go with it.
+find "$dist" -type f \( -name '*.br' -o -name '*.gz' \) -print0 |
+  while IFS= read -r -d '' form; do
+    [ -f "${form%.*}" ] || rm -f "$form"
+  done
