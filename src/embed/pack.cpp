@@ -11,11 +11,18 @@
 namespace glintara::embed {
 namespace fs = std::filesystem;
 
+// The web build's compressed copy of a file beside it (x.js.br, x.js.gz): the game service sends
+// those, while the host packs the file itself with its own Brotli.
+static bool isCompressedCopy(const fs::path &file) {
+    const fs::path ext = file.extension();
+    return (ext == ".br" || ext == ".gz") && fs::is_regular_file(fs::path(file).replace_extension());
+}
+
 static std::vector<std::pair<std::string, fs::path>> listFiles(const fs::path &dir) {
     std::vector<std::pair<std::string, fs::path>> files;
     if (!fs::is_directory(dir)) return files;
     for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir)) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file() || isCompressedCopy(e.path())) continue;
         files.emplace_back(fs::relative(e.path(), dir).generic_string(), e.path());
     }
     std::sort(files.begin(), files.end());

@@ -83,6 +83,22 @@ TEST_F(Folder, ListingChangesWithEveryChangeOfTheFolder) {
     EXPECT_NE(folderListing(dir), added);
 }
 
+// The web build's compressed copies are the service's; a compressed file of its own is packed.
+TEST_F(Folder, CompressedCopiesBesideAFileAreLeftOut) {
+    write("index.html", "<p>one</p>");
+    const std::string listing = folderListing(dir);
+    write("index.html.br", "br");
+    write("index.html.gz", "gz");
+    write("sub/notes.gz", "gz");
+    Pack pack = packFolder(dir, 5);
+    ASSERT_EQ(pack.files.size(), 2u);
+    EXPECT_EQ(pack.files[0].path, "index.html");
+    EXPECT_EQ(pack.files[1].path, "sub/notes.gz");
+    EXPECT_EQ(folderListing(dir),
+              listing + "sub/notes.gz\t2\t" +
+                  std::to_string(fs::last_write_time(dir / "sub/notes.gz").time_since_epoch().count()) + "\n");
+}
+
 TEST_F(Folder, EmptyAndMissingFoldersPackToNothing) {
     EXPECT_TRUE(packFolder(dir, 5).files.empty());
     EXPECT_TRUE(packFolder(dir / "absent", 5).files.empty());
