@@ -1,7 +1,9 @@
 // What the service serves besides the API: the season file, the web build and the update folder,
 // and how it refuses to start. These do not depend on the store, so they run on SQLite only.
 #include <fstream>
+#include <set>
 
+#include "base/content_type.h"
 #include "meta/json_text.h"
 #include "meta/season_file.h"
 #include "tests/service/service_fixture.h"
@@ -75,6 +77,138 @@ TEST_P(ServiceFiles, TheWebBuildIsServedWithItsTypesCacheRulesAndPolicy) {
     ASSERT_TRUE(head);
     EXPECT_EQ(head->status, 200);
     EXPECT_TRUE(head->body.empty());
+}
+
+std::string readBytes(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A script and a wasm with both compressed forms beside them, as web/package.sh leaves them, and
+// a picture with none.
+void writeCompressedBuild(const fs::path &web) {
+    std::string script, wasm = kWasm;
+    for (int i = 0; i < 400; ++i) {
+        script += "export const tile" + std::to_string(i) + " = " + std::to_string(i * 7) + ";\n";
+        wasm += std::string(1, char(i % 7)) + "\x41\x00\x0b";
+    }
+    writeFile(web / "index.html", "<!doctype html><title>glintara</title>");
+    writeFile(web / "assets/index-0123abcd89.js", script);
+    writeFile(web / "assets/index-0123abcd89.wasm", wasm);
+    writeFile(web / "icon-192.png", kPng);
+    for (const char *file : {"assets/index-0123abcd89.js", "assets/index-0123abcd89.wasm"}) {
+        const std::string path = (web / file).string();
+        EXPECT_EQ(glintara::runProcess({"brotli", "-f", "-q", "11", "-o", path + ".br", path}, {}, 60).status, 0);
+        EXPECT_EQ(glintara::runProcess({"gzip", "-9", "-n", "-k", "-f", path}, {}, 60).status, 0);
+    }
+}
+
+TEST_P(ServiceFiles, EachFileGoesInTheBestCodingTheClientTakesAndDecodesToTheFile) {
+    writeCompressedBuild(dir / "web");
+    start({"--web", (dir / "web").string()});
+    const struct {
+        const char *acceptEncoding, *coding;
+    } cases[] = {
+        {nullptr, ""}, // no Accept-Encoding at all
+        {"br", "br"},
+        {"gzip", "gzip"},
+        {"gzip, deflate, br", "br"},
+        {"br;q=0, gzip", "gzip"},
+        {"br;q=0.5, gzip;q=0.9", "gzip"},
+        {"gzip;q=0, br;q=0", ""},
+        {"*", "br"},
+        {"zstd", ""},
+        {"identity", ""},
+    };
+    for (const char *path : {"/assets/index-0123abcd89.js", "/assets/index-0123abcd89.wasm"}) {
+        const fs::path file = dir / "web" / std::string(path).substr(1);
+        const std::string identity = readBytes(file);
+        std::set<std::string> tags;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(path) + " " + (c.acceptEncoding ? c.acceptEncoding : "(none)"));
+            httplib::Headers headers;
+            if (c.acceptEncoding) headers.emplace("Accept-Encoding", c.acceptEncoding);
+            httplib::Client client = service->client();
+            client.set_decompress(false);
+            auto raw = client.Get(path, headers);
+            ASSERT_TRUE(raw);
+            EXPECT_EQ(raw->status, 200);
+            EXPECT_EQ(raw->get_header_value("Content-Encoding"), c.coding);
+            EXPECT_EQ(raw->get_header_value("Vary"), "Accept-Encoding");
+            EXPECT_EQ(raw->get_header_value("Content-Type"), glintara::contentType(file.string(), identity));
+            EXPECT_EQ(raw->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+            const std::string suffix = c.coding == std::string("br")     ? ".br"
+                                       : c.coding == std::string("gzip") ? ".gz"
+                                                                         : "";
+            EXPECT_EQ(raw->body, readBytes(file.string() + suffix)); // the stored form as it is
+            tags.insert(raw->get_header_value("ETag"));
+
+            auto decoded = service->client().Get(path, headers); // httplib decodes with brotli and zlib
+            ASSERT_TRUE(decoded);
+            EXPECT_EQ(decoded->body, identity);
+        }
+        EXPECT_EQ(tags.size(), 3u); // one tag per coding
+    }
+    // A file stored in no other coding is sent as it is, with nothing to vary on.
+    auto png = get("/icon-192.png", {{"Accept-Encoding", "br, gzip"}});
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->body, kPng);
+    EXPECT_FALSE(png->has_header("Content-Encoding"));
+    EXPECT_FALSE(png->has_header("Vary"));
+    EXPECT_TRUE(png->has_header("ETag"));
+    EXPECT_TRUE(png->has_header("Last-Modified"));
+}
+
+TEST_P(ServiceFiles, AClientWithACurrentCopyGetsNotModifiedWithoutABody) {
+    writeCompressedBuild(dir / "web");
+    writeFile(dir / "web/notes.gz", "a compressed file of its own, nothing beside it");
+    start({"--web", (dir / "web").string()});
+    const std::string path = "/assets/index-0123abcd89.wasm";
+    auto first = get(path, {{"Accept-Encoding", "br"}});
+    ASSERT_TRUE(first);
+    const std::string tag = first->get_header_value("ETag"), modified = first->get_header_value("Last-Modified");
+    ASSERT_EQ(tag.front(), '"'); // strong
+    const struct {
+        const char *name;
+        httplib::Headers headers;
+        int status;
+    } cases[] = {
+        {"its tag", {{"Accept-Encoding", "br"}, {"If-None-Match", tag}}, 304},
+        {"its tag among others", {{"Accept-Encoding", "br"}, {"If-None-Match", "\"old\", W/" + tag}}, 304},
+        {"its tag, another coding", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}}, 200},
+        {"another tag", {{"Accept-Encoding", "br"}, {"If-None-Match", "\"old\""}}, 200},
+        {"its time", {{"Accept-Encoding", "br"}, {"If-Modified-Since", modified}}, 304},
+        {"an older time", {{"Accept-Encoding", "br"}, {"If-Modified-Since", "Thu, 01 Jan 1970 00:00:00 GMT"}}, 200},
+        {"an unreadable time", {{"Accept-Encoding", "br"}, {"If-Modified-Since", "yesterday"}}, 200},
+        {"another tag wins over its time",
+         {{"Accept-Encoding", "br"}, {"If-None-Match", "\"old\""}, {"If-Modified-Since", modified}},
+         200},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto res = get(path, c.headers);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, c.status);
+        EXPECT_EQ(res->body.empty(), c.status == 304);
+        EXPECT_TRUE(res->has_header("ETag"));
+        EXPECT_EQ(res->get_header_value("Vary"), "Accept-Encoding");
+        EXPECT_EQ(res->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+    }
+
+    // HEAD gives the same headers and no body.
+    auto head = service->client().Head(path, {{"Accept-Encoding", "br"}});
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_TRUE(head->body.empty());
+    for (const char *name : {"ETag", "Last-Modified", "Content-Encoding", "Vary", "Content-Type", "Cache-Control"})
+        EXPECT_EQ(head->get_header_value(name), first->get_header_value(name)) << name;
+    EXPECT_EQ(head->get_header_value("Content-Length"),
+              std::to_string(fs::file_size(dir / "web" / (path.substr(1) + ".br"))));
+
+    // The stored forms are no pages of their own; a compressed file with nothing beside it is.
+    EXPECT_EQ(rawStatus(service->port(), "GET " + path + ".br HTTP/1.1\r\nHost: x\r\n\r\n"), 404);
+    EXPECT_EQ(rawStatus(service->port(), "GET " + path + ".gz HTTP/1.1\r\nHost: x\r\n\r\n"), 404);
+    EXPECT_EQ(rawStatus(service->port(), "GET /notes.gz HTTP/1.1\r\nHost: x\r\n\r\n"), 200);
 }
 
 TEST_P(ServiceFiles, NothingOutsideTheFolderNoListingsAndOnlyReads) {
