@@ -30,7 +30,8 @@ private:
     int made_ = 0;
     std::deque<std::string> live_;
 
-    void drop(const std::string &id);
+    // By value: the id is often the live_ element this erases.
+    void drop(std::string id);
 };
 
 } // namespace nimbra
