@@ -1,8 +1,8 @@
 #include "service/account_json.h"
 
-#include <charconv>
 #include <utility>
 
+#include "base/whole_number.h"
 #include "meta/json_text.h"
 #include "meta/wallet_record.h"
 #include "service/sync_request.h"
@@ -15,14 +15,6 @@ using nlohmann::json;
 json dailyJson(const nimbra::DailyCycle &daily) {
     if (daily.last.empty()) return json::object();
     return {{"last", daily.last}, {"step", daily.step}, {"total", daily.total}};
-}
-
-std::optional<std::int64_t> gemsOf(const std::string &text) {
-    std::int64_t gems = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), gems);
-    if (error != std::errc() || end != text.data() + text.size() || gems < 0 || gems > nimbra::kMaxCount)
-        return std::nullopt;
-    return gems;
 }
 
 } // namespace
@@ -42,7 +34,7 @@ AccountRow accountRow(const Account &account) {
 }
 
 std::optional<Account> accountFromRow(const AccountRow &row) {
-    std::optional<std::int64_t> gems = gemsOf(row.gems);
+    std::optional<std::int64_t> gems = wholeNumber<std::int64_t>(row.gems, 0, nimbra::kMaxCount);
     if (!gems) return std::nullopt;
     const std::pair<const char *, const std::string *> columns[] = {
         {"inv", &row.inv}, {"seasons", &row.seasons}, {"daily", &row.daily}};

@@ -56,9 +56,11 @@ bool serveFile(const fs::path &root, std::string_view urlPath, const httplib::Re
     std::optional<StoredCoding> coding = chooseCoding(req.get_header_value("Accept-Encoding"), stored);
     fs::path served = *file;
     if (coding) served += coding->suffix;
-    std::optional<std::string> leading = readStart(*file);
     std::optional<std::string> content = readFile(served);
-    if (!leading || !content) return false;
+    if (!content) return false;
+    // The type is the file's own: a compressed copy's first bytes would not tell it.
+    std::optional<std::string> leading = coding ? readStart(*file) : content->substr(0, 16);
+    if (!leading) return false;
 
     res.set_header("X-Content-Type-Options", "nosniff");
     if (!stored.empty()) res.set_header("Vary", "Accept-Encoding");
