@@ -22,8 +22,21 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
   fi
   apt=("${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q)
+  # Servers the tests start themselves (nginx, PostgreSQL) must not be started by their packages:
+  # nginx would take port 80 and, where that fails, leave its package half installed.
+  policy=/usr/sbin/policy-rc.d
+  own_policy=
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | "${root[@]}" tee "$policy" >/dev/null
+    "${root[@]}" chmod 755 "$policy"
+    own_policy=1
+  fi
+  status=0
   "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null 2>&1 ||
-    { "${apt[@]}" update >/dev/null && "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null; }
+    { "${apt[@]}" update >/dev/null && "${apt[@]}" install -y --no-install-recommends "${missing[@]}" >/dev/null; } ||
+    status=$?
+  [ -z "$own_policy" ] || "${root[@]}" rm -f "$policy"
+  [ "$status" -eq 0 ] || exit "$status"
 fi
 
 if [ -f package-lock.json ]; then
