@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "service/join_limiter.h"
+#include "service/address_limiter.h"
 #include "service/key_hash.h"
 #include "service/store.h"
 
@@ -17,7 +17,7 @@ struct ServiceContext {
     std::optional<std::string> statsToken; // none: /api/stats is not offered
     std::filesystem::path releases, web;   // canonical folders; empty: not served
     bool forwardedFor = false;             // the client address comes from the balancer's X-Forwarded-For
-    JoinLimiter joins{20};
+    AddressLimiter joins{20};
 };
 
 } // namespace glintara::service
