@@ -3,11 +3,11 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <functional>
 
 namespace glintara::service {
+
+constexpr auto kMinute = std::chrono::minutes(1);
 
 std::string addressBucket(std::string_view address) {
     std::string text(address); // inet_pton wants a terminated string
@@ -26,49 +26,66 @@ std::string addressBucket(std::string_view address) {
 
 bool AddressLimiter::allow(std::string_view address, Clock::time_point now) {
     std::string bucket = addressBucket(address);
-    Counts finished; // declared before the lock, so it is freed after the lock is released
+    Dropped dropped; // declared before the lock, so it is freed after the lock is released
     std::lock_guard lock(mutex_);
-    turn(now, finished);
-    int *count = slot(std::move(bucket), true);
-    if (!count || *count >= perMinute_) return false;
-    ++*count;
+    turn(now, dropped);
+    Window *window = take(std::move(bucket), now);
+    if (!window || window->count >= perMinute_) return false;
+    ++window->count;
     return true;
 }
 
 bool AddressLimiter::hasRoom(std::string_view address, Clock::time_point now) {
     std::string bucket = addressBucket(address);
-    Counts finished;
+    Dropped dropped;
     std::lock_guard lock(mutex_);
-    turn(now, finished);
-    int *count = slot(std::move(bucket), false);
-    return count ? *count < perMinute_ : counts_.size() < maxAddresses_ && perMinute_ > 0;
+    turn(now, dropped);
+    if (auto found = current_.find(bucket); found != current_.end()) return roomIn(found->second, now);
+    if (current_.size() >= maxAddresses_) return false;
+    auto old = previous_.find(bucket);
+    return old != previous_.end() ? roomIn(old->second, now) : perMinute_ > 0;
 }
 
 void AddressLimiter::count(std::string_view address, Clock::time_point now) {
     std::string bucket = addressBucket(address);
-    Counts finished;
+    Dropped dropped;
     std::lock_guard lock(mutex_);
-    turn(now, finished);
-    if (int *count = slot(std::move(bucket), true)) ++*count;
+    turn(now, dropped);
+    if (Window *window = take(std::move(bucket), now)) ++window->count;
 }
 
 std::size_t AddressLimiter::tracked() {
     std::lock_guard lock(mutex_);
-    return counts_.size();
+    return current_.size() + previous_.size();
 }
 
-void AddressLimiter::turn(Clock::time_point now, Counts &finished) {
-    Clock::rep minute = std::chrono::duration_cast<std::chrono::minutes>(now.time_since_epoch()).count();
-    if (minute == minute_) return;
-    minute_ = minute;
-    finished.swap(counts_);
+void AddressLimiter::turn(Clock::time_point now, Dropped &dropped) {
+    Clock::rep generation = std::chrono::duration_cast<std::chrono::minutes>(now.time_since_epoch()).count();
+    if (generation == generation_) return;
+    dropped[0].swap(previous_);
+    // A window lasts a minute, so one last used before the previous generation is over.
+    if (generation == generation_ + 1) {
+        previous_.swap(current_);
+    } else {
+        dropped[1].swap(current_);
+    }
+    generation_ = generation;
 }
 
-int *AddressLimiter::slot(std::string bucket, bool add) {
-    auto found = counts_.find(bucket);
-    if (found != counts_.end()) return &found->second;
-    if (!add || counts_.size() >= maxAddresses_) return nullptr;
-    return &counts_.emplace(std::move(bucket), 0).first->second;
+bool AddressLimiter::roomIn(const Window &window, Clock::time_point now) const {
+    return (now - window.start < kMinute ? window.count : 0) < perMinute_;
+}
+
+AddressLimiter::Window *AddressLimiter::take(std::string bucket, Clock::time_point now) {
+    auto found = current_.find(bucket);
+    if (found == current_.end()) {
+        if (current_.size() >= maxAddresses_) return nullptr;
+        auto old = previous_.find(bucket);
+        found = old != previous_.end() ? current_.insert(previous_.extract(old)).position // no allocation
+                                       : current_.emplace(std::move(bucket), Window{now, 0}).first;
+    }
+    if (now - found->second.start >= kMinute) found->second = {now, 0};
+    return &found->second;
 }
 
 } // namespace glintara::service

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
@@ -14,15 +15,17 @@ namespace glintara::service {
 std::string addressBucket(std::string_view address);
 
 // Requests per client address and minute, for what anyone could otherwise repeat without end:
-// joins (each tries a typed key), hellos and new accounts (each keeps a row). The counts live in
-// fixed minute windows; when the minute turns the finished window is dropped whole, so a call
-// costs the same however many addresses came before it. A window tracks at most `maxAddresses`;
-// past that, addresses it has not seen are refused until the minute turns, which bounds memory
-// when a flood comes from a whole range of addresses.
+// joins (each tries a typed key), hellos and new accounts (each keeps a row). An address's minute
+// starts with its first request. The windows live in two generations, one per clock minute: a
+// window is found in the current one or carried over from the previous one, and when the minute
+// turns the generation before is dropped whole, so a call costs the same however many addresses
+// came before it. A generation holds at most `maxAddresses`; past that, addresses it does not hold
+// are refused until the minute turns, which bounds memory when a flood comes from a whole range
+// of addresses.
 class AddressLimiter {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::size_t kMaxAddresses = 100'000;
+    static constexpr std::size_t kMaxAddresses = 50'000;
 
     explicit AddressLimiter(int perMinute, std::size_t maxAddresses = kMaxAddresses)
         : perMinute_(perMinute), maxAddresses_(maxAddresses) {}
@@ -34,22 +37,30 @@ public:
     bool hasRoom(std::string_view address, Clock::time_point now = Clock::now());
     // Counts what already happened, even past the budget (two requests may both have had room).
     void count(std::string_view address, Clock::time_point now = Clock::now());
-    // The addresses the current minute tracks.
+    // The addresses both generations hold.
     std::size_t tracked();
 
 private:
-    using Counts = std::unordered_map<std::string, int>;
-    // Moves to `now`'s minute; a finished window goes to `finished`, for the caller to free once
-    // the lock is released.
-    void turn(Clock::time_point now, Counts &finished);
-    // The address's count in the current minute, added at 0 when there is room; null when not.
-    int *slot(std::string bucket, bool add);
+    struct Window {
+        Clock::time_point start;
+        int count = 0;
+    };
+    using Windows = std::unordered_map<std::string, Window>;
+    using Dropped = std::array<Windows, 2>;
+
+    // Moves to `now`'s minute; the generations that ended go to `dropped`, for the caller to free
+    // once the lock is released.
+    void turn(Clock::time_point now, Dropped &dropped);
+    bool roomIn(const Window &window, Clock::time_point now) const;
+    // The address's window in the current generation, carried over or new, started afresh when its
+    // minute is over; null when the generation is full.
+    Window *take(std::string bucket, Clock::time_point now);
 
     const int perMinute_;
     const std::size_t maxAddresses_;
     std::mutex mutex_;
-    Clock::rep minute_ = -1;
-    Counts counts_;
+    Clock::rep generation_ = 0;
+    Windows current_, previous_;
 };
 
 } // namespace glintara::service

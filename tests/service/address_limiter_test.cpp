@@ -49,6 +49,21 @@ TEST(AddressLimiter, CountsEachAddressPerMinute) {
     EXPECT_TRUE(limiter.allow("2001:db8:0:1::1", t0));
 }
 
+// An address's minute runs from its first request, across the turn of the clock's minute.
+TEST(AddressLimiter, AMinuteStartedLateCarriesOverTheTurnOfTheClock) {
+    AddressLimiter limiter(2);
+    EXPECT_TRUE(limiter.allow("10.0.0.1", t0 + seconds(50)));
+    EXPECT_TRUE(limiter.allow("10.0.0.1", t0 + seconds(55)));
+    EXPECT_FALSE(limiter.allow("10.0.0.1", t0 + seconds(65)));
+    EXPECT_FALSE(limiter.hasRoom("10.0.0.1", t0 + seconds(109)));
+    EXPECT_TRUE(limiter.hasRoom("10.0.0.1", t0 + seconds(110)));
+    EXPECT_TRUE(limiter.allow("10.0.0.1", t0 + seconds(110)));
+    EXPECT_TRUE(limiter.allow("10.0.0.1", t0 + seconds(130)));
+    EXPECT_FALSE(limiter.allow("10.0.0.1", t0 + seconds(169)));
+    // A quiet spell of minutes forgets it.
+    EXPECT_TRUE(limiter.allow("10.0.0.1", t0 + std::chrono::minutes(10)));
+}
+
 // A creation is only known once the store has made it: the route asks first and counts after.
 TEST(AddressLimiter, AskingCostsNothingAndWhatHappenedCountsEvenPastTheBudget) {
     AddressLimiter limiter(2);
@@ -62,14 +77,14 @@ TEST(AddressLimiter, AskingCostsNothingAndWhatHappenedCountsEvenPastTheBudget) {
     EXPECT_TRUE(limiter.hasRoom("10.0.0.1", t0 + seconds(60)));
 }
 
-TEST(AddressLimiter, AFloodOfAddressesIsBoundedAndForgottenWhenTheMinuteTurns) {
+TEST(AddressLimiter, AFloodOfAddressesIsBoundedAndForgottenAfterItsMinute) {
     constexpr std::size_t kMax = 5000;
     AddressLimiter limiter(1, kMax);
     // A /64 each: a range's worth of households, or one attacker's range.
     auto address = [](std::size_t i) { return "2001:db8:" + std::to_string(i) + "::1"; };
     for (std::size_t i = 0; i < kMax; ++i) ASSERT_TRUE(limiter.allow(address(i), t0 + seconds(i % 60)));
     EXPECT_EQ(limiter.tracked(), kMax);
-    // Full: an address not seen this minute waits for the next one; nothing more is kept.
+    // Full: an address not seen this minute waits for the next one, and nothing more is kept.
     EXPECT_FALSE(limiter.hasRoom("10.9.9.9", t0 + seconds(59)));
     EXPECT_FALSE(limiter.allow("10.9.9.9", t0 + seconds(59)));
     limiter.count("10.9.9.9", t0 + seconds(59));
@@ -77,8 +92,11 @@ TEST(AddressLimiter, AFloodOfAddressesIsBoundedAndForgottenWhenTheMinuteTurns) {
     EXPECT_FALSE(limiter.allow(address(7), t0 + seconds(59)));
 
     EXPECT_TRUE(limiter.allow("10.9.9.9", t0 + seconds(60)));
-    EXPECT_EQ(limiter.tracked(), 1u);
-    EXPECT_TRUE(limiter.allow(address(7), t0 + seconds(61)));
+    EXPECT_FALSE(limiter.allow(address(59), t0 + seconds(61))); // its minute is not over
+    EXPECT_TRUE(limiter.allow(address(7), t0 + seconds(68)));
+    // Once their minutes are over the flood's addresses are dropped, all at once.
+    EXPECT_TRUE(limiter.allow("10.9.9.9", t0 + seconds(125)));
+    EXPECT_EQ(limiter.tracked(), 3u);
 }
 
 } // namespace
