@@ -53,6 +53,12 @@ CREATE TABLE IF NOT EXISTS glintara_hellos (
     first boolean NOT NULL,
     count bigint NOT NULL,
     PRIMARY KEY (day, game, platform, first));
+CREATE TABLE IF NOT EXISTS glintara_hello_totals (
+    day text NOT NULL,
+    platform text NOT NULL,
+    first boolean NOT NULL,
+    count bigint NOT NULL,
+    PRIMARY KEY (day, platform, first));
 CREATE TABLE IF NOT EXISTS glintara_secret_print (
     one boolean PRIMARY KEY DEFAULT true CHECK (one),
     bytes bigint NOT NULL,
@@ -78,14 +84,30 @@ constexpr Statement kSave{"save",
                           "INSERT INTO glintara_devices (key_hash, device, seq, delta) VALUES ($1, $2, $7, $8) "
                           "ON CONFLICT (key_hash, device) DO UPDATE SET seq = EXCLUDED.seq, delta = EXCLUDED.delta",
                           8};
+// A game the day has not seen is counted under its own id only while the day has room.
 constexpr Statement kHello{"hello",
-                           "INSERT INTO glintara_hellos (day, game, platform, first, count) "
-                           "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (day, game, platform, first) "
+                           "INSERT INTO glintara_hellos (day, game, platform, first, count) VALUES ($1, "
+                           "CASE WHEN EXISTS (SELECT 1 FROM glintara_hellos WHERE day = $1 AND game = $2) "
+                           "OR (SELECT count(DISTINCT game) FROM glintara_hellos WHERE day = $1 AND game <> $7) < $6 "
+                           "THEN $2 ELSE $7 END, $3, $4, $5) ON CONFLICT (day, game, platform, first) "
                            "DO UPDATE SET count = glintara_hellos.count + EXCLUDED.count",
-                           5};
-constexpr Statement kStats{
-    "stats", "SELECT day, game, platform, first, count FROM glintara_hellos ORDER BY day, game, platform, first", 0};
-constexpr Statement kStatements[] = {kCreate, kLock, kDevice, kSave, kHello, kStats};
+                           7};
+// Every ended day still in the detail is summed again, so a hello another process stamped just
+// before midnight and wrote after it is in its day's sum too.
+constexpr Statement kSumDays{"sum_days",
+                             "INSERT INTO glintara_hello_totals (day, platform, first, count) "
+                             "SELECT day, platform, first, sum(count) FROM glintara_hellos WHERE day < $1 "
+                             "GROUP BY day, platform, first ORDER BY day, platform, first "
+                             "ON CONFLICT (day, platform, first) DO UPDATE SET count = EXCLUDED.count",
+                             1};
+constexpr Statement kPruneDays{
+    "prune_days", "DELETE FROM glintara_hellos WHERE day < to_char($1::date - $2::integer, 'YYYY-MM-DD')", 2};
+constexpr Statement kStats{"stats",
+                           "SELECT day, game, platform, first, count FROM glintara_hellos UNION ALL "
+                           "SELECT day, $1::text, platform, first, count FROM glintara_hello_totals "
+                           "WHERE day NOT IN (SELECT day FROM glintara_hellos) ORDER BY 1, 2, 3, 4",
+                           1};
+constexpr Statement kStatements[] = {kCreate, kLock, kDevice, kSave, kHello, kSumDays, kPruneDays, kStats};
 
 // A transaction that lost a serialisation race, a deadlock or its connection is run again; the
 // once-only rule per (key, device, seq) makes a repeat after an unknown COMMIT outcome harmless.
@@ -311,7 +333,7 @@ public:
     std::optional<nlohmann::json> stats() override {
         std::optional<json> counts;
         attempt([&](PGconn *conn) {
-            Result rows = run(conn, kStats, {});
+            Result rows = run(conn, kStats, {kOtherGames});
             Outcome outcome = outcomeOf(conn, rows.get());
             if (outcome != Outcome::Done) return outcome;
             counts = json::array();
@@ -352,21 +374,36 @@ private:
     }
 
     bool writeHellos(const HelloCounts &counts) {
-        return attempt([&](PGconn *conn) {
+        const std::string &today = std::get<0>(counts.rbegin()->first); // rows are in day order
+        bool ending = today != summedBefore_;
+        bool written = attempt([&](PGconn *conn) {
             // Usage counts need not wait for the log flush: a crash of the database server may lose
             // the last fraction of a second of them, never a sync (syncs keep synchronous commit).
-            Result begun = runPlain(conn, "BEGIN; SET LOCAL synchronous_commit = off");
+            // One batch at a time across processes, so no two of them pass a day's cap on games.
+            Result begun =
+                runPlain(conn, "BEGIN; SET LOCAL synchronous_commit = off; SELECT pg_advisory_xact_lock(7462)");
             if (Outcome outcome = outcomeOf(conn, begun.get()); outcome != Outcome::Done) return outcome;
-            // Rows in one order in every process, so two batches never deadlock.
             for (const auto &[row, count] : counts) {
                 const auto &[day, game, platform, first] = row;
-                Result upserted = run(conn, kHello, {day, game, platform, first ? "t" : "f", std::to_string(count)});
+                Result upserted = run(conn, kHello,
+                                      {day, game, platform, first ? "t" : "f", std::to_string(count),
+                                       std::to_string(kHelloGamesPerDay), kOtherGames});
                 if (Outcome outcome = outcomeOf(conn, upserted.get()); outcome != Outcome::Done) return outcome;
+            }
+            if (ending) {
+                for (const auto &[statement, params] :
+                     {std::pair{&kSumDays, std::vector<std::string>{today}},
+                      std::pair{&kPruneDays, std::vector<std::string>{today, std::to_string(kHelloDays - 1)}}}) {
+                    Result done = run(conn, *statement, params);
+                    if (Outcome outcome = outcomeOf(conn, done.get()); outcome != Outcome::Done) return outcome;
+                }
             }
             Outcome committed = outcomeOf(conn, runPlain(conn, "COMMIT").get());
             // A connection lost during COMMIT may have counted the batch: better miss it than count it twice.
             return committed == Outcome::Retry && PQstatus(conn) != CONNECTION_OK ? Outcome::Failed : committed;
         });
+        if (written && ending) summedBefore_ = today;
+        return written;
     }
 
     // Under the schema's lock, so processes starting together with different secrets are answered
@@ -399,16 +436,19 @@ private:
     // the merged account and the device's row written, COMMIT.
     Outcome syncOnce(PGconn *conn, const SyncCall &call, SyncAnswer &answer) {
         std::vector<Step> opening{{nullptr, {}, "BEGIN"}};
-        if (!call.join) opening.push_back({&kCreate, {call.keyHash}});
+        bool creating = !call.join && call.mayCreate;
+        if (creating) opening.push_back({&kCreate, {call.keyHash}});
         opening.push_back({&kLock, {call.keyHash}});
         opening.push_back({&kDevice, {call.keyHash, call.device}});
         std::vector<Result> opened;
         if (Outcome outcome = pipeline(conn, opening, opened); outcome != Outcome::Done) return outcome;
         const PGresult *row = opened[opened.size() - 2].get(), *device = opened.back().get();
         if (PQntuples(row) == 0) {
-            answer.status = SyncStatus::UnknownKey;
-            return Outcome::Done;
+            answer.status = call.join || creating ? SyncStatus::UnknownKey : SyncStatus::MayNotCreate;
+            return Outcome::Done; // rolled back
         }
+        // Another sync of the same new key waits for this one's row and then inserts nothing.
+        bool created = creating && std::strcmp(PQcmdTuples(opened[1].get()), "1") == 0;
 
         std::optional<Account> stored = accountFromRow(rowOf(row));
         if (!stored) return Outcome::Failed;
@@ -431,7 +471,7 @@ private:
         std::vector<Result> closed;
         Outcome outcome = pipeline(conn, {{&kSave, std::move(params)}, {nullptr, {}, "COMMIT"}}, closed);
         if (outcome != Outcome::Done) return outcome;
-        answer = {SyncStatus::Ok, std::move(account)};
+        answer = {SyncStatus::Ok, std::move(account), 0, created};
         return Outcome::Done;
     }
 
@@ -440,6 +480,7 @@ private:
     std::condition_variable helloWritten_;
     std::shared_ptr<HelloBatch> pendingHellos_ = std::make_shared<HelloBatch>();
     bool writingHellos_ = false;
+    std::string summedBefore_; // the hello writer's: the day whose first batch ended the days before it
 };
 
 } // namespace

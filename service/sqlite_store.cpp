@@ -40,6 +40,12 @@ CREATE TABLE IF NOT EXISTS hellos (
     first INTEGER NOT NULL,
     count INTEGER NOT NULL,
     PRIMARY KEY (day, game, platform, first)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS hello_totals (
+    day TEXT NOT NULL,
+    platform TEXT NOT NULL,
+    first INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (day, platform, first)) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS secret_print (
     one INTEGER PRIMARY KEY CHECK (one = 1),
     bytes INTEGER NOT NULL,
@@ -116,17 +122,29 @@ public:
         saveDevice_ =
             std::make_unique<Prepared>(db, "INSERT INTO devices (key_hash, device, seq, delta) VALUES (?1, ?2, ?3, ?4) "
                                            "ON CONFLICT (key_hash, device) DO UPDATE SET seq = ?3, delta = ?4");
+        // A game the day has not seen is counted under its own id only while the day has room.
         countHello_ = std::make_unique<Prepared>(
-            db, "INSERT INTO hellos (day, game, platform, first, count) VALUES (?1, ?2, ?3, ?4, 1) "
-                "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = count + 1");
+            db, "INSERT INTO hellos (day, game, platform, first, count) VALUES (?1, "
+                "CASE WHEN EXISTS (SELECT 1 FROM hellos WHERE day = ?1 AND game = ?2) "
+                "OR (SELECT COUNT(DISTINCT game) FROM hellos WHERE day = ?1 AND game <> ?6) < ?5 THEN ?2 ELSE ?6 END, "
+                "?3, ?4, 1) ON CONFLICT (day, game, platform, first) DO UPDATE SET count = count + 1");
+        // Every ended day still in the detail is summed again, so a hello stamped just before
+        // midnight and written after it is in its day's sum too.
+        sumDays_ = std::make_unique<Prepared>(
+            db, "INSERT INTO hello_totals (day, platform, first, count) "
+                "SELECT day, platform, first, SUM(count) FROM hellos WHERE day < ?1 GROUP BY day, platform, first "
+                "ON CONFLICT (day, platform, first) DO UPDATE SET count = excluded.count");
+        pruneDays_ = std::make_unique<Prepared>(db, "DELETE FROM hellos WHERE day < date(?1, ?2)");
         // Prepared once: a batch opens and closes one savepoint per request.
         savepoint_ = std::make_unique<Prepared>(db, "SAVEPOINT one");
         rollbackTo_ = std::make_unique<Prepared>(db, "ROLLBACK TO one");
         release_ = std::make_unique<Prepared>(db, "RELEASE one");
-        listHellos_ = std::make_unique<Prepared>(
-            reader_.get(), "SELECT day, game, platform, first, count FROM hellos ORDER BY day, game, platform, first");
-        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_, &savepoint_,
-                        &rollbackTo_, &release_, &listHellos_}) {
+        listHellos_ =
+            std::make_unique<Prepared>(reader_.get(), "SELECT day, game, platform, first, count FROM hellos UNION ALL "
+                                                      "SELECT day, ?1, platform, first, count FROM hello_totals "
+                                                      "WHERE day NOT IN (SELECT day FROM hellos) ORDER BY 1, 2, 3, 4");
+        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_, &sumDays_, &pruneDays_,
+                        &savepoint_, &rollbackTo_, &release_, &listHellos_}) {
             if (!(*p)->ok()) return false;
         }
         writerThread_ = std::thread([this] { writeLoop(); });
@@ -167,6 +185,7 @@ public:
         write([] { return true; }); // the hellos queued before this call are counted
         std::lock_guard lock(readerMutex_);
         sqlite3_stmt *s = listHellos_->take();
+        bindText(s, 1, kOtherGames);
         json rows = json::array();
         int step;
         while ((step = sqlite3_step(s)) == SQLITE_ROW) {
@@ -219,6 +238,23 @@ private:
         bindText(s, 2, game);
         bindText(s, 3, platform);
         sqlite3_bind_int(s, 4, first ? 1 : 0);
+        sqlite3_bind_int(s, 5, kHelloGamesPerDay);
+        bindText(s, 6, kOtherGames);
+        if (sqlite3_step(s) != SQLITE_DONE) return false;
+        if (day == summedBefore_) return true;
+        if (!endDays(day)) return false;
+        summedBefore_ = day;
+        return true;
+    }
+
+    // The days before `today` summed, and the detail older than kHelloDays dropped.
+    bool endDays(const std::string &today) {
+        sqlite3_stmt *s = sumDays_->take();
+        bindText(s, 1, today);
+        if (sqlite3_step(s) != SQLITE_DONE) return false;
+        s = pruneDays_->take();
+        bindText(s, 1, today);
+        bindText(s, 2, "-" + std::to_string(kHelloDays - 1) + " days");
         return sqlite3_step(s) == SQLITE_DONE;
     }
 
@@ -233,8 +269,8 @@ private:
             if (!stored) return false;
         }
         sqlite3_reset(s);
-        if (!stored && call.join) {
-            answer.status = SyncStatus::UnknownKey;
+        if (!stored && (call.join || !call.mayCreate)) {
+            answer.status = call.join ? SyncStatus::UnknownKey : SyncStatus::MayNotCreate;
             return true;
         }
         Account account = stored ? std::move(*stored) : Account{};
@@ -270,6 +306,7 @@ private:
         if (sqlite3_step(s) != SQLITE_DONE) return false;
         answer.status = SyncStatus::Ok;
         answer.account = std::move(account);
+        answer.created = !stored;
         return true;
     }
 
@@ -335,7 +372,8 @@ private:
 
     // A statement left mid-step keeps its read open; none may outlive its job.
     void resetStatements() {
-        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_}) (*p)->take();
+        for (auto *p : {&loadAccount_, &loadDevice_, &saveAccount_, &saveDevice_, &countHello_, &sumDays_, &pruneDays_})
+            (*p)->take();
     }
 
     static bool runJob(Job &job) {
@@ -349,7 +387,9 @@ private:
     std::unique_ptr<SqliteFile> file_;
     std::atomic<bool> gone_ = false; // the file or its log left its path: no commit is answered as kept
     Db writer_, reader_;
-    std::unique_ptr<Prepared> loadAccount_, loadDevice_, saveAccount_, saveDevice_, countHello_, listHellos_;
+    std::unique_ptr<Prepared> loadAccount_, loadDevice_, saveAccount_, saveDevice_, countHello_, sumDays_, pruneDays_,
+        listHellos_;
+    std::string summedBefore_; // the writer's: the day whose first hello ended the days before it
     std::unique_ptr<Prepared> savepoint_, rollbackTo_, release_;
     std::mutex readerMutex_;
 
