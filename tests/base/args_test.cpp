@@ -26,7 +26,7 @@ std::string readOut(std::vector<std::string_view> words, const FlagSet &set) {
     std::string out;
     for (const Arg &arg : readArgs(words, set)) {
         out += std::string(out.empty() ? "" : " ") + kindName(arg.kind) + ":" + std::string(arg.word);
-        for (std::string_view value : arg.values) out += "=" + std::string(value);
+        for (std::string_view value : arg.values) out.append("=").append(value);
     }
     return out;
 }
@@ -57,11 +57,48 @@ TEST(ReadArgs, SortsEveryWordInTheOrderTyped) {
         {{"--fast", "--out", "x", "--out"}, once, "flag:--fast flag:--out=x repeated:--out"},
         {{"a", "--fast", "--", "--out", "--x"}, dashes, "pos:a flag:--fast rest:--=--out=--x"},
         {{"--out", "--", "--"}, dashes, "flag:--out=-- rest:--"},
+        // "--name=value" reads as "--name value"; only the first "=" splits.
+        {{"--out=x", "b"}, any, "flag:--out=x pos:b"},
+        {{"--out=", "b"}, any, "flag:--out= pos:b"},
+        {{"--out=a=b"}, any, "flag:--out=a=b"},
+        {{"--daily=d1", "d2", "z"}, any, "flag:--daily=d1=d2 pos:z"},
+        {{"--daily=d1"}, any, "missing:--daily=d1"},
+        {{"--out=x", "--out", "y"}, once, "flag:--out=x repeated:--out=y"},
+        // A switch has no value to give, and an unknown name stays the word typed.
+        {{"--fast=yes", "--fast"}, any, "unknown:--fast=yes flag:--fast"},
+        {{"--colour=red"}, any, "unknown:--colour=red"},
+        {{"--=x"}, any, "unknown:--=x"},
+        {{"--", "--out=x"}, dashes, "rest:--=--out=x"},
     };
     for (const Case &c : cases) {
         std::string words;
         for (std::string_view w : c.words) words += std::string(w) + " ";
         EXPECT_EQ(readOut(c.words, c.set), c.read) << words;
+    }
+}
+
+TEST(AskedFor, HelpOrVersionAnywhereBeforeTheDashes) {
+    struct Case {
+        std::vector<std::string_view> words;
+        Asked asked;
+    } cases[] = {
+        {{}, Asked::Run},
+        {{"play", "x"}, Asked::Run},
+        {{"--help"}, Asked::Help},
+        {{"-h"}, Asked::Help},
+        {{"--version"}, Asked::Version},
+        {{"level", "1", "--help"}, Asked::Help},
+        {{"--version", "--help"}, Asked::Version},
+        {{"-h", "--version"}, Asked::Help},
+        // After "--" the words belong to someone else.
+        {{"command", "--", "--help"}, Asked::Run},
+        // Only the exact words: neither a joined value nor a look-alike.
+        {{"--help=1", "--versions", "-help", "-v"}, Asked::Run},
+    };
+    for (const Case &c : cases) {
+        std::string words;
+        for (std::string_view w : c.words) words += std::string(w) + " ";
+        EXPECT_EQ(askedFor(c.words), c.asked) << words;
     }
 }
 
