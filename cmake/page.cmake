@@ -16,7 +16,7 @@ add_custom_target(glintara_art ALL
   VERBATIM)
 add_custom_target(glintara_wasm ALL
   COMMAND ${PROJECT_SOURCE_DIR}/web/build.sh ${wasm} ${glintara_version} ${CMAKE_BUILD_TYPE}
-          ${GLINTARA_SITE_ORIGIN} ${GLINTARA_SHARE_LINK} ${GLINTARA_SERVICE_ORIGIN}
+          ${GLINTARA_SITE_ORIGIN} ${GLINTARA_SHARE_LINK} ${GLINTARA_SERVICE_ORIGIN} ${GLINTARA_SANITIZE}
   BYPRODUCTS ${wasm}/glintara.js ${wasm}/glintara.wasm ${wasm}/next/glintara.js ${wasm}/next/glintara.wasm
   VERBATIM)
 

@@ -6,6 +6,7 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/sanitize.cmake)
 
 # The version is written once, in project() of the top CMakeLists.txt. GLINTARA_VERSION builds
 # another one (`make VERSION=0.3.4`); the page's project is always handed the version by the top one.

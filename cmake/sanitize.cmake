@@ -1,0 +1,12 @@
+# GLINTARA_SANITIZE: every program, test and the page under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the first finding ending the program (`make test-sanitize`, in a
+# build folder of its own). Included by cmake/settings.cmake, so the page's project (emscripten)
+# takes the same switch from web/build.sh.
+option(GLINTARA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(GLINTARA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  if(NOT EMSCRIPTEN)
+    add_compile_options(-g1)  # file and line in a finding's stack
+  endif()
+endif()
