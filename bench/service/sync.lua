@@ -1,5 +1,7 @@
 -- Syncs as players send them: many keys, three devices on each, every device counting its seq
--- up, small gem changes, a small inventory, one season and the daily cycle.
+-- up, small gem changes, a small inventory, one season and the daily cycle. Each key comes from
+-- an address of its own (X-Forwarded-For; the service runs with --forwarded-for), as players do,
+-- so the service's limits per address see a crowd, not one client.
 dofile(debug.getinfo(1, "S").source:match("^@(.*/)") .. "report.lua")
 
 local keysPerThread = 2000
@@ -25,7 +27,6 @@ local function spell(n, width)
 end
 
 local sent = 0
-local headers = {["Content-Type"] = "application/json"}
 
 function request()
   local key = sent % keysPerThread
@@ -42,5 +43,6 @@ function request()
     '"player":"nk_%s","device":"%s"}',
     (seq * 7 + device) % 41 - 10, seq, table.concat(inv, ","), seq * 15, seq % 28 + 1, seq % 7, seq,
     spell(player, 20), spell(player * devicesPerKey + device, 12))
-  return wrk.format("POST", "/api/sync", headers, body)
+  local address = string.format("10.%d.%d.%d", 128 + threadIndex, math.floor(player / 256) % 256, player % 256)
+  return wrk.format("POST", "/api/sync", {["Content-Type"] = "application/json", ["X-Forwarded-For"] = address}, body)
 end
