@@ -13,6 +13,7 @@
 
 #include "service/account.h"
 #include "service/account_json.h"
+#include "service/pg_schema.h"
 
 namespace glintara::service {
 namespace {
@@ -27,44 +28,6 @@ struct ResultClear {
     void operator()(PGresult *result) const { PQclear(result); }
 };
 using Result = std::unique_ptr<PGresult, ResultClear>;
-
-// Several processes may start on an empty database at once; concurrent CREATE TABLE IF NOT
-// EXISTS can still collide in the catalogue, so the creation is serialised by an advisory lock.
-constexpr const char *kSchema = R"sql(
-SET client_min_messages = warning;
-BEGIN;
-SELECT pg_advisory_xact_lock(7461);
-CREATE TABLE IF NOT EXISTS glintara_accounts (
-    key_hash text PRIMARY KEY,
-    gems bigint NOT NULL DEFAULT 0,
-    inv jsonb NOT NULL DEFAULT '[]',
-    seasons jsonb NOT NULL DEFAULT '{}',
-    daily jsonb NOT NULL DEFAULT '{}');
-CREATE TABLE IF NOT EXISTS glintara_devices (
-    key_hash text NOT NULL REFERENCES glintara_accounts ON DELETE CASCADE,
-    device text NOT NULL,
-    seq bigint NOT NULL,
-    delta bigint NOT NULL,
-    PRIMARY KEY (key_hash, device));
-CREATE TABLE IF NOT EXISTS glintara_hellos (
-    day text NOT NULL,
-    game text NOT NULL,
-    platform text NOT NULL,
-    first boolean NOT NULL,
-    count bigint NOT NULL,
-    PRIMARY KEY (day, game, platform, first));
-CREATE TABLE IF NOT EXISTS glintara_hello_totals (
-    day text NOT NULL,
-    platform text NOT NULL,
-    first boolean NOT NULL,
-    count bigint NOT NULL,
-    PRIMARY KEY (day, platform, first));
-CREATE TABLE IF NOT EXISTS glintara_secret_print (
-    one boolean PRIMARY KEY DEFAULT true CHECK (one),
-    bytes bigint NOT NULL,
-    digest text NOT NULL);
-COMMIT;
-)sql";
 
 struct Statement {
     const char *name, *sql;
@@ -283,15 +246,11 @@ class PgStore : public Store {
 public:
     explicit PgStore(const std::string &conninfo) : pool_(conninfo) {}
 
-    // The tables, then a first pooled connection, so a refused setting shows at start.
+    // The tables at this program's version, then a first pooled connection, so a refused setting shows at start.
     bool open(const std::string &conninfo, std::string &error) {
         Conn conn = openConn(conninfo, error);
         if (!conn) return false;
-        Result result = runPlain(conn.get(), kSchema);
-        if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
-            error = "cannot create the service's tables: " + firstLine(PQerrorMessage(conn.get()));
-            return false;
-        }
+        if (!migratePg(conn.get(), error)) return false;
         Conn pooled = pool_.take(error);
         if (!pooled) return false;
         pool_.give(std::move(pooled));

@@ -14,43 +14,12 @@
 #include "service/account.h"
 #include "service/account_json.h"
 #include "service/sqlite_file.h"
+#include "service/sqlite_schema.h"
 
 namespace glintara::service {
 namespace {
 
 using nlohmann::json;
-
-constexpr const char *kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS accounts (
-    key_hash TEXT PRIMARY KEY,
-    gems INTEGER NOT NULL,
-    inv TEXT NOT NULL,
-    seasons TEXT NOT NULL,
-    daily TEXT NOT NULL) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS devices (
-    key_hash TEXT NOT NULL,
-    device TEXT NOT NULL,
-    seq INTEGER NOT NULL,
-    delta INTEGER NOT NULL,
-    PRIMARY KEY (key_hash, device)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS hellos (
-    day TEXT NOT NULL,
-    game TEXT NOT NULL,
-    platform TEXT NOT NULL,
-    first INTEGER NOT NULL,
-    count INTEGER NOT NULL,
-    PRIMARY KEY (day, game, platform, first)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS hello_totals (
-    day TEXT NOT NULL,
-    platform TEXT NOT NULL,
-    first INTEGER NOT NULL,
-    count INTEGER NOT NULL,
-    PRIMARY KEY (day, platform, first)) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS secret_print (
-    one INTEGER PRIMARY KEY CHECK (one = 1),
-    bytes INTEGER NOT NULL,
-    digest TEXT NOT NULL);
-)sql";
 
 struct StatementFinalize {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
@@ -434,10 +403,7 @@ std::unique_ptr<Store> openSqliteStore(const std::string &path, std::string &err
     if (!file) return nullptr;
     Db writer = openConnection(path, error);
     if (!writer) return nullptr;
-    if (!exec(writer.get(), kSchema)) {
-        error = "cannot create the tables in " + path + ": " + sqlite3_errmsg(writer.get());
-        return nullptr;
-    }
+    if (!migrateSqlite(writer.get(), error)) return nullptr;
     if (!file->watchLog()) {
         error = "cannot find the log SQLite keeps beside " + path;
         return nullptr;
