@@ -17,11 +17,13 @@
 #include <nlohmann/json.hpp>
 
 #include "base/args.h"
+#include "base/help_answer.h"
 #include "cli/bot/level_row.h"
 #include "cli/bot/options.h"
 #include "cli/bot/win_rate_plot.h"
 #include "cli/quote_input.h"
 #include "game/config/level_for.h"
+#include "generated/version.h"
 
 namespace glintara::botcli {
 namespace {
@@ -31,6 +33,30 @@ using nlohmann::json;
 constexpr const char *kUsage =
     "usage: glintara-bot play LOOK N --player P [--runs R] [--sims S] [--rollout random|greedy] [--seed X] "
     "[--boosters] [--jobs J] | report LOOK FROM TO --player P --runs R [...] [--daily FROM-DATE TO-DATE] [--out DIR]";
+
+// --help, and the manual page (help2man reads it).
+constexpr std::string_view kHelp =
+    "Usage: glintara-bot play LOOK N --player P [OPTION...]\n"
+    "  or:  glintara-bot report LOOK FROM TO --player P --runs R [OPTION...]\n"
+    "Plays generated levels of glintara with bots and reports how hard they are. play prints\n"
+    "one JSON document for level N; report writes report.json and report.svg (the win rate by\n"
+    "level) into a folder and prints one line naming the levels no run won.\n"
+    "\n"
+    "Options:\n"
+    "      --player=P                the bot: random, greedy or mcts (required)\n"
+    "      --runs=R                  games per level (1 to 10000; required for report)\n"
+    "      --sims=S                  mcts: simulations per move (1 to 20000)\n"
+    "      --rollout=KIND            mcts: random or greedy roll-outs\n"
+    "      --seed=X                  the first game's seed\n"
+    "      --boosters                start with a new save's boosters\n"
+    "      --jobs=J                  games played at once (1 to 64; default: the cores)\n"
+    "      --daily FROM-DATE TO-DATE report: also the daily levels of those days\n"
+    "      --out=DIR                 report: the folder (default bot-report)\n"
+    "  -h, --help                    show this help and exit\n"
+    "      --version                 show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 2 on bad input (one line on standard error), 1 when the\n"
+    "report cannot be written.\n";
 
 int fail(std::string_view message, int status = 2) {
     std::cerr << "glintara-bot: " << message << "\n";
@@ -177,4 +203,10 @@ int run(std::span<const std::string_view> args) {
 } // namespace
 } // namespace glintara::botcli
 
-int main(int argc, char **argv) { return glintara::botcli::run(glintara::argWords(argc, argv)); }
+int main(int argc, char **argv) {
+    std::vector<std::string_view> words = glintara::argWords(argc, argv);
+    if (auto answered =
+            glintara::answerHelpOrVersion(words, "glintara-bot", glintara::kVersion, glintara::botcli::kHelp))
+        return *answered;
+    return glintara::botcli::run(words);
+}

@@ -6,13 +6,16 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/args.h"
+#include "base/help_answer.h"
 #include "base/whole_number.h"
 #include "cli/quote_input.h"
 #include "cli/look_ids.h"
 #include "game/config/engine_json.h"
 #include "game/config/level_for.h"
+#include "generated/version.h"
 
 namespace glintara::enginecli {
 namespace {
@@ -22,6 +25,27 @@ using Args = std::span<const std::string_view>;
 
 constexpr const char *kUsage =
     "usage: glintara-engine level N AUDIENCE SEED ADJUST | look LOOKID N | daily LOOKID YYYY-MM-DD | play < SCRIPT";
+
+// --help, and the manual page (help2man reads it).
+constexpr std::string_view kHelp =
+    "Usage: glintara-engine COMMAND [ARGUMENT...]\n"
+    "Runs the match-3 engine of glintara from the command line, for debugging, replays and\n"
+    "cross-checks. Prints one JSON document on standard output.\n"
+    "\n"
+    "Commands:\n"
+    "  level N AUDIENCE SEED ADJUST  the generated level N for AUDIENCE (kids, teen or adult),\n"
+    "                                SEED and the difficulty ADJUST (-100000 to 100000)\n"
+    "  look LOOKID N                 level N as the look LOOKID plays it\n"
+    "  daily LOOKID YYYY-MM-DD       the daily level of that look and day\n"
+    "  play                          plays the script on standard input, an object with\n"
+    "                                \"level\" and \"actions\" (swap, smash, bonus, shuffle),\n"
+    "                                and prints the final board and every step\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help                    show this help and exit\n"
+    "      --version                 show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 2 on bad input (one line on standard error).\n";
 
 int fail(std::string_view message) {
     std::cerr << "glintara-engine: " << message << "\n";
@@ -167,5 +191,12 @@ int run(Args words) {
 } // namespace
 } // namespace glintara::enginecli
 
-// The engine takes no flags: every word is its command's, and a command refuses what it cannot read.
-int main(int argc, char **argv) { return glintara::enginecli::run(glintara::argWords(argc, argv)); }
+// The engine takes no flags beyond help and version: every other word is its command's, and a
+// command refuses what it cannot read.
+int main(int argc, char **argv) {
+    std::vector<std::string_view> words = glintara::argWords(argc, argv);
+    if (auto answered =
+            glintara::answerHelpOrVersion(words, "glintara-engine", glintara::kVersion, glintara::enginecli::kHelp))
+        return *answered;
+    return glintara::enginecli::run(words);
+}

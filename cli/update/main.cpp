@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/args.h"
+#include "base/help_answer.h"
 #include "cli/quote_input.h"
 #include "src/update/build_facts.h"
 #include "src/update/installer.h"
@@ -21,11 +22,40 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char *kUsage =
-    "usage: glintara-update check --endpoint URL --pubkey TEXT --current VERSION [--ca FILE] [--os windows|linux] "
+// --help, and the manual page (help2man reads it).
+constexpr std::string_view kHelp =
+    "Usage: glintara-update check --endpoint URL --pubkey TEXT --current VERSION [--ca FILE] [--os windows|linux] "
     "[--kind K]\n"
-    "       glintara-update verify FILE --signature TEXT --pubkey TEXT --version V\n"
-    "       glintara-update command nsis|msi --mode basicUi|quiet|passive --file PATH [--no-restart] [-- ARGS...]\n";
+    "  or:  glintara-update verify FILE --signature TEXT --pubkey TEXT --version V\n"
+    "  or:  glintara-update command nsis|msi --mode basicUi|quiet|passive --file PATH [--no-restart] [-- ARGS...]\n"
+    "Runs the desktop updater of glintara from the command line, for the maker checking a release\n"
+    "before and after publishing it. Prints one JSON document on standard output.\n"
+    "\n"
+    "Commands:\n"
+    "  check                         asks the release manifest at URL whether a version newer\n"
+    "                                than VERSION is offered; prints null or the update record\n"
+    "  verify                        checks FILE against its minisign signature (base64 of the\n"
+    "                                .minisig) and the signed version\n"
+    "  command                       prints the Windows installer's program and parameters,\n"
+    "                                with ARGS as the relaunched program's own arguments\n"
+    "\n"
+    "Options:\n"
+    "      --endpoint=URL            the release manifest's https address\n"
+    "      --pubkey=TEXT             the maker's minisign public key, base64 of the .pub file\n"
+    "      --current=VERSION         the version the check compares against\n"
+    "      --ca=FILE                 trust the certificates in FILE for the check\n"
+    "      --os=windows|linux        the system the check is for\n"
+    "      --kind=K                  the installer kind the check is for (nsis, msi, bin, ...)\n"
+    "      --signature=TEXT          the signature to verify\n"
+    "      --version=V               the version the release announces\n"
+    "      --mode=MODE               the installer's mode: basicUi, quiet or passive\n"
+    "      --file=PATH               the installer file on Windows\n"
+    "      --no-restart              the installer does not start the program again\n"
+    "  -h, --help                    show this help and exit\n"
+    "      --version                 alone: show the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the check or the verification fails (the JSON names\n"
+    "the error), 2 on bad input (one line on standard error).\n";
 
 struct BadArgs {
     std::string line;
@@ -131,10 +161,10 @@ int command(Args args) {
 }
 
 int run(Args args) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+    // verify has a --version flag of its own, so the program's version is asked by a lone "--version".
+    if (args.size() == 1 || askedFor(args) == Asked::Help)
+        if (auto answered = answerHelpOrVersion(args, "glintara-update", update::buildFacts().version, kHelp))
+            return *answered;
     try {
         if (args.empty()) throw BadArgs{"missing command"};
         std::string_view name = args[0];
