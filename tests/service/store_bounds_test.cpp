@@ -128,7 +128,8 @@ TEST_P(StoreBounds, HellosOfEverMoreGamesInADayStayWithinTheDaysRows) {
                                  {"platform", "web"},
                                  {"first", true},
                                  {"count", 1}}));
-    // A day's rows: every game it names and the others, on each platform, first or not.
+    // At most, for each of the two days: every game it names and the others, on each platform,
+    // first or not.
     EXPECT_LE(rows.dump().size(), 2 * (kHelloGamesPerDay + 1) * 3 * 2 * kLongestRow);
 }
 
