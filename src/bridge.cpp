@@ -60,7 +60,7 @@ void bridgeReceive(const Bridge &bridge, std::string_view label, std::string_vie
     }
     // The page's promise settles once, whatever the command does afterwards.
     auto open = std::make_shared<bool>(true);
-    auto once = [open, reply](const json &body) {
+    auto once = [open, reply = std::move(reply)](const json &body) {
         if (!*open) return;
         *open = false;
         reply(answer(body));

@@ -93,7 +93,8 @@ bool urlAllowed(std::string_view url, const std::vector<std::string> &webAddress
 }
 
 Command openUrlCommand(UrlLauncher launch, std::vector<std::string> webAddresses) {
-    return [launch, webAddresses](const nlohmann::json &args, const Settle &settle) {
+    return [launch = std::move(launch), webAddresses = std::move(webAddresses)](const nlohmann::json &args,
+                                                                                const Settle &settle) {
         auto url = args.find("url");
         if (url == args.end() || !url->is_string()) {
             settle.reject("open_url needs a url text");

@@ -68,7 +68,7 @@ bool readRestart(const json &args, bool &restart) {
 void download(const std::shared_ptr<Context> &c, const Update &update, const RequestOptions &options,
               std::optional<std::int64_t> channel, std::function<void(Downloaded)> done) {
     std::thread([c, update, options, channel, done = std::move(done)] {
-        auto emit = [c, channel](json event) {
+        auto emit = [c, channel](const json &event) {
             if (channel) c->host.toMain([c, channel = *channel, event] { c->host.emit(channel, event); });
         };
         DownloadEvents events;
@@ -123,7 +123,7 @@ void addUpdaterCommands(Bridge &bridge, UpdateSettings settings, BuildFacts fact
                                 bool restart = true;
                                 if (!readRestart(args, restart))
                                     return settle.reject("`restartAfterInstall` must be true or false");
-                                startDownload(args, settle, [c, settle, restart](Downloaded d) {
+                                startDownload(args, settle, [c, settle, restart](const Downloaded &d) {
                                     if (!d.error.empty()) return settle.reject(d.error);
                                     settle.reject(c->host.install(d.file, restart));
                                 });
