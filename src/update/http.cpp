@@ -102,7 +102,7 @@ HttpResponse httpGet(const HttpRequest &request) {
     auto add = [&headers](const std::string &line) {
         curl_slist *next = curl_slist_append(headers.get(), line.c_str());
         if (next) {
-            headers.release();
+            static_cast<void>(headers.release()); // `next` begins with the same list
             headers.reset(next);
         }
     };
@@ -110,7 +110,7 @@ HttpResponse httpGet(const HttpRequest &request) {
                                    [](const auto &h) { return lower(h.first) == "accept"; });
     if (!namesAccept) add("Accept: " + request.accept);
     for (const auto &[name, value] : request.headers)
-        if (lower(name) != "user-agent") add(name + ": " + value);
+        if (lower(name) != "user-agent") add(std::string(name).append(": ").append(value));
     add("User-Agent: " + request.userAgent);
 
     CURL *c = curl.get();

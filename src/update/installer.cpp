@@ -80,6 +80,7 @@ ShellCommand msiCommand(InstallMode mode, const std::string &package, const std:
     std::vector<std::string> args = {"/i", quoteWindowsArgument(package), modeArg, "/promptrestart"};
     if (relaunch) {
         std::vector<std::string> launch;
+        launch.reserve(programArgs.size());
         for (const std::string &a : programArgs) launch.push_back(quoteMsiPropertyArgument(a));
         args.push_back("AUTOLAUNCHAPP=True");
         args.push_back("LAUNCHAPPARGS=\"" + join(launch) + "\"");
