@@ -106,7 +106,7 @@ std::optional<Reward> MetaStore::claim(const std::string &seasonKey, const std::
     SeasonProgress &progress = season(seasonKey);
     if (progress.pts < tier.pts) return std::nullopt;
     std::vector<std::int64_t> &claimed = premium ? progress.prem : progress.free;
-    const std::optional<Reward> reward = premium ? tier.premium : std::optional<Reward>(tier.free);
+    std::optional<Reward> reward = premium ? tier.premium : std::optional<Reward>(tier.free);
     if (!reward || contains(claimed, i) || !acceptable(*reward)) return std::nullopt;
     claimed.push_back(i);
     give(*reward);

@@ -19,8 +19,8 @@ void desktop(const UpdateTarget &target, glintara::HostUpdater *host, const Upda
         done(failed("no updater"));
         return;
     }
-    host->check([host, title = target.title, ui, done](const std::optional<glintara::UpdateOffer> &offer,
-                                                       const std::string &error) {
+    host->check([host, title = target.title, ui,
+                 done = std::move(done)](const std::optional<glintara::UpdateOffer> &offer, const std::string &error) {
         if (!error.empty()) done(failed(error));
         else if (!offer) done("current");
         else {
@@ -91,8 +91,8 @@ void mobile(const UpdateTarget &target, UpdatePorts ports, const UpdateUi &ui, D
         return;
     }
     ports.bundles->notifyAppReady();
-    auto check =
-        std::make_shared<MobileCheck>(MobileCheck{target, ports.storage, *ports.bundles, ui, done, {}, {}, {}});
+    auto check = std::make_shared<MobileCheck>(
+        MobileCheck{target, ports.storage, *ports.bundles, ui, std::move(done), {}, {}, {}});
     glintara::HttpRequest request;
     request.url = target.base + "/updates/" + target.game + "/android.json";
     request.noStore = true;
