@@ -25,7 +25,7 @@ void Toasts::show(std::string_view text) {
     clock_.after(kToastGoneAt, [this, id] { drop(id); });
 }
 
-void Toasts::drop(std::string id) {
+void Toasts::drop(std::string id) { // NOLINT(performance-unnecessary-value-param): see toasts.h
     auto found = std::find(live_.begin(), live_.end(), id);
     if (found == live_.end()) return; // pushed out earlier
     live_.erase(found);
