@@ -10,7 +10,8 @@ struct TempFolder {
     std::string error; // "failed to create temporary directory" when there is none
 };
 
-// Under $TMPDIR (else /tmp); left behind for the installer.
+// Under $TMPDIR (else /tmp); on Windows under the user's temporary folder
+// (windows_temp_files.cpp). Left behind for the installer.
 TempFolder makeUpdaterFolder();
 
 // "glintara-<version>-installer-<six random characters>.exe" or ".msi".

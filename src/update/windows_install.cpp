@@ -9,17 +9,11 @@
 
 #include "src/update/install.h"
 #include "src/update/temp_files.h"
+#include "src/update/windows_text.h"
 #include "src/update/zip_extract.h"
 
 namespace glintara::update {
 namespace {
-
-std::wstring wide(const std::string &text) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-    std::wstring out(size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
-    return out;
-}
 
 std::string systemMessage(DWORD code) {
     char *text = nullptr;
@@ -55,12 +49,7 @@ std::vector<std::string> programArgs() {
     int count = 0;
     LPWSTR *args = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> out;
-    for (int i = 1; i < count; ++i) {
-        int n = WideCharToMultiByte(CP_UTF8, 0, args[i], -1, nullptr, 0, nullptr, nullptr);
-        std::string text(size_t(n > 0 ? n - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, args[i], -1, text.data(), n, nullptr, nullptr);
-        out.push_back(text);
-    }
+    for (int i = 1; i < count; ++i) out.push_back(narrow(args[i]));
     LocalFree(args);
     return out;
 }
@@ -88,9 +77,10 @@ std::string installHere(const std::string &file, bool restart, const std::string
         CloseHandle(out);
         if (!ok || written != file.size()) return systemMessage(GetLastError());
     }
-    const char *root = std::getenv("SYSTEMROOT");
+    // Read wide: the narrow environment is in the ANSI code page, not the UTF-8 the paths are kept in.
+    const wchar_t *root = _wgetenv(L"SYSTEMROOT");
     ShellCommand command = kind == InstallerKind::Msi
-                               ? msiCommand(mode, installer, programArgs(), restart, root ? root : "")
+                               ? msiCommand(mode, installer, programArgs(), restart, root ? narrow(root) : "")
                                : nsisCommand(mode, installer, programArgs(), restart);
     INT_PTR result = INT_PTR(ShellExecuteW(nullptr, L"open", wide(command.program).c_str(),
                                            wide(command.parameters).c_str(), nullptr, SW_SHOW));
