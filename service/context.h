@@ -16,7 +16,6 @@ struct ServiceContext {
     std::string seasonsText;               // the season file as served
     std::optional<std::string> statsToken; // none: /api/stats is not offered
     std::filesystem::path releases, web;   // canonical folders; empty: not served
-    bool forwardedFor = false;             // the client address comes from the balancer's X-Forwarded-For
     AddressLimiter joins{20};
 };
 

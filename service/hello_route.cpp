@@ -15,7 +15,7 @@ std::string utcToday() { return nimbra::utcDayKey(nimbra::Instant(std::time(null
 bool isPlatform(const nlohmann::json &value) { return value == "windows" || value == "android" || value == "web"; }
 
 // Counts only (day, game, platform, first): no address, no identifier.
-void handleHello(ServiceContext &context, const httplib::Request &req, httplib::Response &res) {
+void handleHello(ServiceContext &context, const HttpRequest &req, HttpResponse &res) {
     allowAnyOrigin(res);
     if (req.body.size() > kMaxBody) return replyError(res, 413, "body too large");
     nlohmann::json hello = nimbra::parseJsonText(req.body);
@@ -33,9 +33,9 @@ void handleHello(ServiceContext &context, const httplib::Request &req, httplib::
 
 } // namespace
 
-void addHelloRoute(httplib::Server &server, ServiceContext &context) {
-    server.Post("/api/hello",
-                [&](const httplib::Request &req, httplib::Response &res) { handleHello(context, req, res); });
+void addHelloRoute(Router &router, ServiceContext &context) {
+    router.add("POST", "/api/hello",
+               [&](const HttpRequest &req, HttpResponse &res) { handleHello(context, req, res); });
 }
 
 } // namespace glintara::service

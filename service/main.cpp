@@ -1,7 +1,5 @@
 // glintara-service: the game service (season file, cloud sync, daily hello, update files and the
 // web build). See --help; README.md's "The game service" for running it.
-#include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "base/args.h"
 #include "meta/json_text.h"
 #include "meta/season_file.h"
+#include "service/descriptor_limit.h"
 #include "service/open_store.h"
 #include "service/options.h"
 #include "service/secret_file.h"
@@ -82,13 +81,11 @@ sigset_t stopSignals() {
     return signals;
 }
 
-std::thread stopOnSignal(httplib::Server &server, const std::atomic<bool> &ended) {
+std::thread stopOnSignal(Server &server) {
     sigset_t signals = stopSignals();
-    return std::thread([&server, &ended, signals] {
+    return std::thread([&server, signals] {
         int received = 0;
         sigwait(&signals, &received);
-        // A signal just after start can come before the server listens, when stop() does nothing.
-        while (!server.is_running() && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         server.stop();
     });
 }
@@ -116,26 +113,21 @@ int run(const Options &options) {
     if (!secret) return refuse(error);
     ServiceContext context{*store, KeyHasher(*secret), *seasons, std::nullopt, *releases, *web};
     if (!token->empty()) context.statsToken = *token;
-    context.forwardedFor = options.forwardedFor;
 
-    std::unique_ptr<httplib::Server> server = makeServer(context, options);
+    std::unique_ptr<Server> server = Server::make(context, options);
     if (!server) return refuse("cannot load the certificate " + options.cert + " or its key " + options.key);
-    int port = bindServer(*server, options.host, options.port);
+    int port = server->bind(options.host, options.port);
     if (port < 0)
         return refuse("cannot listen on " + options.host +
                       (options.port ? " port " + std::to_string(options.port) : std::string()));
-    std::atomic<bool> ended = false;
-    std::thread stopper = stopOnSignal(*server, ended);
+    std::thread stopper = stopOnSignal(*server);
     std::printf("glintara-service listening on %s://%s:%d/\n", options.cert.empty() ? "http" : "https",
                 options.host.c_str(), port);
     std::fflush(stdout);
-    bool listened = server->listen_after_bind();
-    ended = true;
-    if (stopper.joinable()) {
-        pthread_kill(stopper.native_handle(), SIGTERM);
-        stopper.join();
-    }
-    return listened ? 0 : 1;
+    server->run();
+    // Stopped by a signal, which the stopper has taken.
+    stopper.join();
+    return 0;
 }
 
 } // namespace
@@ -144,11 +136,12 @@ int main(int argc, char **argv) {
     try {
         auto parsed = parseOptions(glintara::argWords(argc, argv));
         if (auto *reason = std::get_if<std::string>(&parsed)) return refuse(*reason);
-        const Options &options = std::get<Options>(parsed);
+        Options &options = std::get<Options>(parsed);
         if (options.help) {
             std::fputs(kUsage, stdout);
             return 0;
         }
+        if (options.maxConnections == 0) options.maxConnections = int(connectionsTheDescriptorsAllow());
         return run(options);
     } catch (const std::exception &e) { return refuse(std::string("stopped: ") + e.what()); }
 }

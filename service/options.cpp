@@ -12,7 +12,8 @@ The game service: season file, cloud sync, daily hello, update files and the web
 
   --db PATH|URL            SQLite file (created on first start) or a PostgreSQL connection string
   --port N                 port to listen on (default 8080; 0 picks a free one)
-  --host ADDR              address to listen on (default 0.0.0.0)
+  --host ADDR              address to listen on (default 127.0.0.1, this machine only; 0.0.0.0 for
+                           every address)
   --seasons FILE           season file served at /seasons.json (default: the built-in one)
   --releases DIR           folder served under /updates/
   --web DIR                the web build served at /
@@ -20,19 +21,36 @@ The game service: season file, cloud sync, daily hello, update files and the web
                            required with PostgreSQL so that every instance shares it)
   --stats-token-file FILE  token for GET /api/stats (none: /api/stats answers 404)
   --cert FILE --key FILE   serve HTTPS with this certificate and private key
-  --forwarded-for          take the client's address for the join limit from the last
-                           X-Forwarded-For entry (only behind a load balancer that sets it)
-  --threads N              worker threads, one per open connection (default 128)
+  --forwarded-for          take the client's address from the last X-Forwarded-For entry (only
+                           behind a load balancer that adds it); no connection cap per address then
+  --threads N              worker threads for the requests (default 64); connections cost none
+  --max-connections N      open connections in all (default: what the descriptor limit allows);
+                           when full, the connection idle longest is closed for a new one
+  --max-connections-per-address N
+                           open connections from one address (default 64)
+  --read-timeout SECONDS   time for a request's whole head, and again for its whole body (default 10)
   --help                   this text
 )";
 
 namespace {
 
 constexpr Flag kFlags[] = {
-    {"--help", 0},     {"--forwarded-for", 0}, {"--host"},     {"--port"},
-    {"--db"},          {"--seasons"},          {"--releases"}, {"--web"},
-    {"--secret-file"}, {"--stats-token-file"}, {"--cert"},     {"--key"},
+    {"--help", 0},
+    {"--forwarded-for", 0},
+    {"--host"},
+    {"--port"},
+    {"--db"},
+    {"--seasons"},
+    {"--releases"},
+    {"--web"},
+    {"--secret-file"},
+    {"--stats-token-file"},
+    {"--cert"},
+    {"--key"},
     {"--threads"},
+    {"--max-connections"},
+    {"--max-connections-per-address"},
+    {"--read-timeout"},
 };
 
 } // namespace
@@ -72,6 +90,18 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             std::optional<int> threads = wholeNumber(value, 1, 4096);
             if (!threads) return "--threads must be a number from 1 to 4096";
             options.threads = *threads;
+        } else if (name == "--max-connections") {
+            std::optional<int> count = wholeNumber(value, 1, 1'000'000);
+            if (!count) return "--max-connections must be a number from 1 to 1000000";
+            options.maxConnections = *count;
+        } else if (name == "--max-connections-per-address") {
+            std::optional<int> count = wholeNumber(value, 1, 1'000'000);
+            if (!count) return "--max-connections-per-address must be a number from 1 to 1000000";
+            options.maxPerAddress = *count;
+        } else if (name == "--read-timeout") {
+            std::optional<int> seconds = wholeNumber(value, 1, 3600);
+            if (!seconds) return "--read-timeout must be a number of seconds from 1 to 3600";
+            options.readTimeout = *seconds;
         } else {
             *texts.at(name) = value;
         }

@@ -2,16 +2,14 @@
 
 namespace glintara::service {
 
-void replyJson(httplib::Response &res, int status, const nlohmann::json &body) {
+void replyJson(HttpResponse &res, int status, const nlohmann::json &body) {
     res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
+    res.setHeader("Cache-Control", "no-store");
+    res.setContent(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), "application/json");
 }
 
-void replyError(httplib::Response &res, int status, std::string_view reason) {
-    replyJson(res, status, {{"error", reason}});
-}
+void replyError(HttpResponse &res, int status, std::string_view reason) { replyJson(res, status, {{"error", reason}}); }
 
-void allowAnyOrigin(httplib::Response &res) { res.set_header("Access-Control-Allow-Origin", "*"); }
+void allowAnyOrigin(HttpResponse &res) { res.setHeader("Access-Control-Allow-Origin", "*"); }
 
 } // namespace glintara::service

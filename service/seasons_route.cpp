@@ -5,11 +5,11 @@
 namespace glintara::service {
 
 // A changed file must reach players on their next start, so caches always ask again.
-void addSeasonsRoute(httplib::Server &server, ServiceContext &context) {
-    server.Get("/seasons.json", [&](const httplib::Request &, httplib::Response &res) {
+void addSeasonsRoute(Router &router, ServiceContext &context) {
+    router.add("GET", "/seasons.json", [&](const HttpRequest &, HttpResponse &res) {
         allowAnyOrigin(res);
-        res.set_header("Cache-Control", "no-cache");
-        res.set_content(context.seasonsText, "application/json");
+        res.setHeader("Cache-Control", "no-cache");
+        res.setContent(context.seasonsText, "application/json");
     });
 }
 

@@ -1,118 +1,121 @@
 #include "service/server.h"
 
-#include <sys/socket.h>
+#include <algorithm>
+#include <thread>
+#include <vector>
 
-#include <chrono>
-#include <cstdio>
+#include <boost/asio/post.hpp>
 
-#include "service/reply.h"
+#include "service/http_limits.h"
 #include "service/routes.h"
-#include "service/sync_request.h"
 
 namespace glintara::service {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The I/O threads only parse and copy; the workers do the rest.
+unsigned ioThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 4u); }
 
-// Each request runs on one worker thread from routing to the log line.
-thread_local std::optional<Clock::time_point> requestStart;
-
-// The path only (cpp-httplib keeps the query apart), with anything unprintable escaped so a
-// request cannot forge log lines.
-std::string printablePath(const std::string &path) {
-    std::string out;
-    for (unsigned char c : path.substr(0, 300)) {
-        if (c >= 0x21 && c < 0x7f) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
-// One line per request: never a body, a header or a query, where a key could be.
-void logRequest(const httplib::Request &req, const httplib::Response &res) {
-    double ms = requestStart ? std::chrono::duration<double, std::milli>(Clock::now() - *requestStart).count() : 0.0;
-    requestStart.reset();
-    std::fprintf(stderr, "%s %s %d %.1fms\n", printablePath(req.method).c_str(), printablePath(req.path).c_str(),
-                 res.status, ms);
-}
-
-const char *reasonFor(int status) {
-    switch (status) {
-    case 400: return "bad request";
-    case 404: return "not found";
-    case 405: return "method not allowed";
-    case 413: return "body too large";
-    default: return status >= 500 ? "internal error" : "request refused";
-    }
-}
-
-// The preflight a page of another origin sends before posting JSON.
-void allowPreflight(const httplib::Request &, httplib::Response &res) {
-    allowAnyOrigin(res);
-    res.set_header("Access-Control-Allow-Methods", "POST");
-    res.set_header("Access-Control-Allow-Headers", "Content-Type");
-    res.set_header("Access-Control-Max-Age", "86400");
-    res.status = 204;
-}
-
-std::unique_ptr<httplib::Server> newServer(const Options &options) {
-    if (options.cert.empty()) return std::make_unique<httplib::Server>();
-    auto server = std::make_unique<httplib::SSLServer>(options.cert.c_str(), options.key.c_str());
-    if (!server->is_valid()) return nullptr;
-    return server;
+std::optional<asio::ssl::context> tlsContext(const Options &options) {
+    if (options.cert.empty()) return std::nullopt;
+    asio::ssl::context tls(asio::ssl::context::tls_server);
+    tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                    asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 | asio::ssl::context::no_tlsv1_1);
+    tls.use_certificate_chain_file(options.cert);
+    tls.use_private_key_file(options.key, asio::ssl::context::pem);
+    if (SSL_CTX_check_private_key(tls.native_handle()) != 1) throw std::runtime_error("the key does not match");
+    return tls;
 }
 
 } // namespace
 
-std::unique_ptr<httplib::Server> makeServer(ServiceContext &context, const Options &options) {
-    std::unique_ptr<httplib::Server> server = newServer(options);
-    if (!server) return nullptr;
-    int threads = options.threads;
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server->set_payload_max_length(kMaxBody);
-    server->set_keep_alive_max_count(10'000);
-    // Answers are small and written in pieces; without this, Nagle and delayed ACKs hold each one ~40 ms.
-    server->set_tcp_nodelay(true);
-    server->set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
-        requestStart = Clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server->set_logger(logRequest);
-    // Errors cpp-httplib answers itself (413, 400, 404) get the same JSON body as the routes'.
-    server->set_error_handler([](const httplib::Request &, httplib::Response &res) {
-        if (res.body.empty()) replyError(res, res.status, reasonFor(res.status));
-    });
-    server->set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-        replyError(res, 500, "internal error");
-    });
-    server->Options(R"(/api/(sync|hello))", allowPreflight);
-    addSyncRoute(*server, context);
-    addHelloRoute(*server, context);
-    addStatsRoute(*server, context);
-    addSeasonsRoute(*server, context);
-    addStaticRoutes(*server, context);
+std::unique_ptr<Server> Server::make(ServiceContext &context, const Options &options) {
+    std::unique_ptr<Server> server;
+    try {
+        server = std::make_unique<Server>(options);
+    } catch (const std::exception &) { return nullptr; }
+    addPreflightRoutes(server->router_);
+    addSyncRoute(server->router_, context);
+    addHelloRoute(server->router_, context);
+    addStatsRoute(server->router_, context);
+    addSeasonsRoute(server->router_, context);
+    addStaticRoutes(server->router_, context);
     return server;
 }
 
-int bindServer(httplib::Server &server, const std::string &host, int port) {
-    // Debian's cpp-httplib listens with a queue of 5 connections, built into the library: a burst of
-    // new ones overflows it, and each one dropped waits a second or more for its retransmit. Its
-    // socket hook sees the listening socket, and listen() again deepens the queue. (The hook
-    // replaces the library's SO_REUSEPORT, which would let a second service share the port unnoticed.)
-    auto listening = std::make_shared<int>(-1);
-    server.set_socket_options([listening](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        *listening = sock;
+Server::Server(const Options &options)
+    // Behind a balancer every connection comes from it: no cap per address there.
+    : table_(std::size_t(options.maxConnections), options.forwardedFor ? 0 : std::size_t(options.maxPerAddress)),
+      tls_(tlsContext(options)), workers_(std::size_t(options.threads)), control_(asio::make_strand(io_)),
+      acceptor_(control_), timer_(control_), env_{router_,
+                                                  table_,
+                                                  workers_,
+                                                  tls_ ? &*tls_ : nullptr,
+                                                  options.forwardedFor,
+                                                  std::chrono::seconds(options.readTimeout)} {}
+
+int Server::bind(const std::string &host, int port) {
+    boost::system::error_code ec;
+    tcp::resolver resolver(io_);
+    auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive, ec);
+    if (ec || found.empty()) return -1;
+    tcp::endpoint endpoint = *found.begin();
+    acceptor_.open(endpoint.protocol(), ec);
+    // Not SO_REUSEPORT, which would let a second service share the port unnoticed.
+    if (!ec) acceptor_.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor_.bind(endpoint, ec);
+    if (!ec) acceptor_.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) return -1;
+    return acceptor_.local_endpoint().port();
+}
+
+void Server::run() {
+    asio::post(control_, [this] { accept(); });
+    std::vector<std::thread> threads;
+    for (unsigned i = 1; i < ioThreads(); ++i) threads.emplace_back([this] { io_.run(); });
+    io_.run();
+    for (std::thread &thread : threads) thread.join();
+    workers_.join();
+}
+
+void Server::stop() {
+    asio::post(control_, [this] { beginStop(); });
+}
+
+void Server::accept() {
+    acceptor_.async_accept(asio::make_strand(io_), [this](boost::system::error_code ec, tcp::socket socket) {
+        if (stopping_ || ec == asio::error::operation_aborted) return;
+        if (ec) {
+            // Out of descriptors, most likely: try again shortly rather than spin.
+            timer_.expires_after(std::chrono::milliseconds(50));
+            timer_.async_wait([this](boost::system::error_code) {
+                if (!stopping_) accept();
+            });
+            return;
+        }
+        startConnection(std::move(socket), env_);
+        accept();
     });
-    int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
-    if (bound >= 0 && *listening >= 0) ::listen(*listening, SOMAXCONN);
-    return bound;
+}
+
+void Server::beginStop() {
+    if (stopping_) return;
+    stopping_ = true;
+    boost::system::error_code ignored;
+    acceptor_.close(ignored);
+    timer_.cancel();
+    table_.closeAll();
+    awaitConnectionsClosed(std::chrono::steady_clock::now() + kStopGrace);
+}
+
+void Server::awaitConnectionsClosed(std::chrono::steady_clock::time_point deadline) {
+    if (table_.size() == 0) return;
+    if (std::chrono::steady_clock::now() >= deadline) return io_.stop();
+    timer_.expires_after(std::chrono::milliseconds(20));
+    timer_.async_wait([this, deadline](boost::system::error_code) { awaitConnectionsClosed(deadline); });
 }
 
 } // namespace glintara::service

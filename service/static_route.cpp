@@ -3,7 +3,6 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 #include "service/reply.h"
 #include "service/static_files.h"
@@ -47,13 +46,14 @@ std::time_t modifiedTime(const fs::path &path) {
 
 // False when the folder has no such file. The build's compressed forms answer for their file,
 // never as files of their own: a stray copy of one would be cached apart from the file it
-// stands for, under no Content-Encoding.
-bool serveFile(const fs::path &root, std::string_view urlPath, const httplib::Request &req, httplib::Response &res) {
+// stands for, under no Content-Encoding. Range is not read: every answer is the whole file, so a
+// list of ranges cannot multiply an answer.
+bool serveFile(const fs::path &root, std::string_view urlPath, const HttpRequest &req, HttpResponse &res) {
     if (root.empty()) return false;
     std::optional<fs::path> file = fileInside(root, urlPath);
     if (!file || isStoredForm(*file)) return false;
     std::vector<StoredCoding> stored = storedCodings(root, *file);
-    std::optional<StoredCoding> coding = chooseCoding(req.get_header_value("Accept-Encoding"), stored);
+    std::optional<StoredCoding> coding = chooseCoding(req.header("Accept-Encoding"), stored);
     fs::path served = *file;
     if (coding) served += coding->suffix;
     std::optional<std::string> content = readFile(served);
@@ -62,56 +62,42 @@ bool serveFile(const fs::path &root, std::string_view urlPath, const httplib::Re
     std::optional<std::string> leading = coding ? readStart(*file) : content->substr(0, 16);
     if (!leading) return false;
 
-    res.set_header("X-Content-Type-Options", "nosniff");
-    if (!stored.empty()) res.set_header("Vary", "Accept-Encoding");
-    if (coding) res.set_header("Content-Encoding", std::string(coding->name));
+    res.setHeader("X-Content-Type-Options", "nosniff");
+    if (!stored.empty()) res.setHeader("Vary", "Accept-Encoding");
+    if (coding) res.setHeader("Content-Encoding", coding->name);
     const std::string tag = entityTag(*content);
     const std::time_t modified = modifiedTime(served);
-    res.set_header("ETag", tag);
-    res.set_header("Last-Modified", httpDate(modified));
-    if (clientCopyIsCurrent(req.get_header_value("If-None-Match"), req.get_header_value("If-Modified-Since"), tag,
-                            modified)) {
+    res.setHeader("ETag", tag);
+    res.setHeader("Last-Modified", httpDate(modified));
+    if (clientCopyIsCurrent(req.header("If-None-Match"), req.header("If-Modified-Since"), tag, modified)) {
         res.status = 304;
         return true;
     }
-    const std::string type = glintara::contentType(file->string(), *leading);
-    if (content->empty()) {
-        res.set_content("", type);
-        return true;
-    }
-    // A sized provider, not a body: httplib would compress a text body once more on its own.
-    auto body = std::make_shared<const std::string>(std::move(*content));
-    res.set_content_provider(body->size(), type,
-                             [body](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
-                                 return sink.write(body->data() + offset, length);
-                             });
+    res.setContent(std::move(*content), glintara::contentType(file->string(), *leading));
     return true;
 }
 
 } // namespace
 
-void addStaticRoutes(httplib::Server &server, ServiceContext &context) {
-    server.Get(R"(/updates/.+)", [&](const httplib::Request &req, httplib::Response &res) {
+void addStaticRoutes(Router &router, ServiceContext &context) {
+    router.add("GET", "/updates/*", [&](const HttpRequest &req, HttpResponse &res) {
         std::string_view inside = std::string_view(req.path).substr(std::string_view("/updates").size());
-        if (!serveFile(context.releases, inside, req, res)) return replyError(res, 404, "not found");
+        if (inside == "/" || !serveFile(context.releases, inside, req, res)) return replyError(res, 404, "not found");
         allowAnyOrigin(res);
-        res.set_header("Cache-Control", "no-cache");
+        res.setHeader("Cache-Control", "no-cache");
     });
-    server.Get(R"(/.*)", [&](const httplib::Request &req, httplib::Response &res) {
-        res.set_header("Content-Security-Policy", webPolicy());
+    router.add("GET", "/*", [&](const HttpRequest &req, HttpResponse &res) {
+        res.setHeader("Content-Security-Policy", webPolicy());
         if (!serveFile(context.web, req.path, req, res)) return replyError(res, 404, "not found");
         std::string_view relative = req.path == "/" ? "index.html" : std::string_view(req.path).substr(1);
-        res.set_header("Cache-Control", webCacheControl(relative));
+        res.setHeader("Cache-Control", webCacheControl(relative));
     });
     // Static files are only read.
-    auto readOnly = [](const httplib::Request &, httplib::Response &res) {
-        res.set_header("Allow", "GET, HEAD");
+    auto readOnly = [](const HttpRequest &, HttpResponse &res) {
+        res.setHeader("Allow", "GET, HEAD");
         replyError(res, 405, "method not allowed");
     };
-    server.Post(R"(/.*)", readOnly);
-    server.Put(R"(/.*)", readOnly);
-    server.Patch(R"(/.*)", readOnly);
-    server.Delete(R"(/.*)", readOnly);
+    for (const char *method : {"POST", "PUT", "PATCH", "DELETE"}) router.add(method, "/*", readOnly);
 }
 
 } // namespace glintara::service

@@ -7,23 +7,13 @@
 namespace glintara::service {
 namespace {
 
-// The balancer appends the address it saw last; anything before it the client could have written.
-std::string clientAddress(const ServiceContext &context, const httplib::Request &req) {
-    std::string forwarded = context.forwardedFor ? req.get_header_value("X-Forwarded-For") : std::string();
-    if (forwarded.empty()) return req.remote_addr;
-    std::size_t comma = forwarded.rfind(',');
-    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
-    std::size_t start = last.find_first_not_of(' ');
-    return start == std::string::npos ? req.remote_addr : last.substr(start);
-}
-
-void handleSync(ServiceContext &context, const httplib::Request &req, httplib::Response &res) {
+void handleSync(ServiceContext &context, const HttpRequest &req, HttpResponse &res) {
     allowAnyOrigin(res);
     if (req.body.size() > kMaxBody) return replyError(res, 413, "body too large");
     auto parsed = parseSyncRequest(req.body);
     if (auto *reason = std::get_if<std::string>(&parsed)) return replyError(res, 400, *reason);
     SyncRequest &request = std::get<SyncRequest>(parsed);
-    if (request.call.join && !context.joins.allow(clientAddress(context, req)))
+    if (request.call.join && !context.joins.allow(req.client))
         return replyError(res, 429, "too many joins; try again in a minute");
     request.call.keyHash = context.hasher.hash(request.player);
     SyncAnswer answer = context.store.sync(request.call);
@@ -39,9 +29,8 @@ void handleSync(ServiceContext &context, const httplib::Request &req, httplib::R
 
 } // namespace
 
-void addSyncRoute(httplib::Server &server, ServiceContext &context) {
-    server.Post("/api/sync",
-                [&](const httplib::Request &req, httplib::Response &res) { handleSync(context, req, res); });
+void addSyncRoute(Router &router, ServiceContext &context) {
+    router.add("POST", "/api/sync", [&](const HttpRequest &req, HttpResponse &res) { handleSync(context, req, res); });
 }
 
 } // namespace glintara::service

@@ -158,4 +158,80 @@ int rawStatus(int port, const std::string &request) {
     return std::regex_search(answer, match, status) ? std::stoi(match[1]) : 0;
 }
 
+RawSocket::RawSocket(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{5, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    if (connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+RawSocket::~RawSocket() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool RawSocket::send(const std::string &bytes) {
+    std::size_t sent = 0;
+    while (fd_ >= 0 && sent < bytes.size()) {
+        ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<size_t>(n);
+    }
+    return fd_ >= 0;
+}
+
+std::pair<int, std::string> RawSocket::answer() {
+    // The head, then as many body bytes as its Content-Length says.
+    std::smatch match;
+    static const std::regex status(R"(^HTTP/1\.[01] (\d{3}))");
+    static const std::regex length(R"(\r\n[Cc]ontent-[Ll]ength: *(\d+)\r\n)");
+    std::size_t headEnd = std::string::npos, want = 0;
+    char buf[4096];
+    for (;;) {
+        if (headEnd == std::string::npos && (headEnd = pending_.find("\r\n\r\n")) != std::string::npos) {
+            std::string head = pending_.substr(0, headEnd + 2);
+            want = headEnd + 4 + (std::regex_search(head, match, length) ? std::stoul(match[1]) : 0);
+        }
+        if (headEnd != std::string::npos && pending_.size() >= want) break;
+        pollfd wait{fd_, POLLIN, 0};
+        if (poll(&wait, 1, 20'000) <= 0) break;
+        ssize_t n = recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        pending_.append(buf, static_cast<size_t>(n));
+    }
+    if (headEnd == std::string::npos || pending_.size() < want) return {0, {}};
+    std::string whole = pending_.substr(0, want);
+    pending_.erase(0, want);
+    int code = std::regex_search(whole, match, status) ? std::stoi(match[1]) : 0;
+    return {code, whole.substr(headEnd + 4)};
+}
+
+bool RawSocket::closedByPeer(int seconds) {
+    char buf[4096];
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    do {
+        pollfd wait{fd_, POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0) continue;
+        ssize_t n = recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) return true;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+RawReply rawExchange(int port, const std::string &request) {
+    RawSocket socket(port);
+    RawReply reply;
+    if (!socket.connected()) return reply;
+    socket.send(request);
+    std::tie(reply.status, reply.body) = socket.answer();
+    reply.closed = socket.closedByPeer(10);
+    return reply;
+}
+
 } // namespace glintara::service

@@ -88,4 +88,32 @@ private:
 // a well-behaved client would never send.
 int rawStatus(int port, const std::string &request);
 
+// A socket to the service on 127.0.0.1, closed with the object.
+class RawSocket {
+public:
+    explicit RawSocket(int port);
+    ~RawSocket();
+    RawSocket(const RawSocket &) = delete;
+    RawSocket &operator=(const RawSocket &) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+    bool send(const std::string &bytes);
+    // One answer: its status (0 when none came) and body; the connection stays as it is.
+    std::pair<int, std::string> answer();
+    // Whether the service closed the connection, waiting at most `seconds` for it to.
+    bool closedByPeer(int seconds);
+
+private:
+    int fd_ = -1;
+    std::string pending_; // read past the last answer
+};
+
+// What the service did with one raw request.
+struct RawReply {
+    int status = 0;      // 0: no answer
+    std::string body;    // the answer's body
+    bool closed = false; // the service closed the connection after it
+};
+RawReply rawExchange(int port, const std::string &request);
+
 } // namespace glintara::service

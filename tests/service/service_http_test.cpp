@@ -247,6 +247,12 @@ TEST_P(ServiceHttp, BehindABalancerJoinsAreLimitedPerForwardedAddress) {
     };
     for (int i = 0; i < 20; ++i) EXPECT_EQ(join("203.0.113.7, 10.0.0.1"), 404);
     EXPECT_EQ(join("203.0.113.8, 10.0.0.1"), 429); // the client wrote the first entry; the balancer the last
+    // The balancer may add a line of its own below the client's: the lines read as one list.
+    auto twoLines =
+        service->client().Post("/api/sync", {{"X-Forwarded-For", "203.0.113.9"}, {"X-Forwarded-For", "10.0.0.1"}},
+                               syncBody(kKey, "aaaaaaaaaaaa", 0, 1, true).dump(), "application/json");
+    ASSERT_TRUE(twoLines);
+    EXPECT_EQ(twoLines->status, 429);
     EXPECT_EQ(join("10.0.0.2"), 404);
 }
 
