@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +21,15 @@ public:
     virtual void remove(std::string_view id) = 0;
     // Sets the style variable `name` on every element matching the CSS `selector`.
     virtual void styleVar(std::string_view selector, std::string_view name, std::string_view value) = 0;
+    // Sets the attribute `name` of the element `id`.
+    virtual void attribute(std::string_view id, std::string_view name, std::string_view value) = 0;
     // Moves the keyboard focus to the first element matching `selector`, if any.
     virtual void focus(std::string_view selector) = 0;
+    // A dialog opens in, or leaves, the dialog host "ui": while one is open everything of the
+    // game behind it is inert; when the last one closes, focus goes back to what opened it.
+    virtual void modal(bool open) = 0;
+    // The top and bottom edge, page pixels, of all shown elements matching `selector`; none when none shows.
+    virtual std::optional<std::array<double, 2>> extent(std::string_view selector) = 0;
     // The game canvas's drawing buffer in device pixels, shown at W by H page pixels.
     virtual void sizeCanvas(int width, int height, double W, double H) = 0;
     // The page's folder as an absolute address, ending in "/".

@@ -15,6 +15,9 @@ public:
     std::map<std::string, std::string, std::less<>> vars; // "selector name" -> value
     std::vector<std::string> removed;
     std::string focused;
+    std::map<std::string, std::string, std::less<>> attributes; // "id name" -> value
+    bool modalOpen = false;
+    std::map<std::string, std::array<double, 2>, std::less<>> extents; // selector -> top, bottom
     int canvasW = 0, canvasH = 0;
     std::string protocolText = "http:", hostText = "127.0.0.1", queryText;
     bool workers = true;
@@ -30,7 +33,16 @@ public:
     void styleVar(std::string_view selector, std::string_view name, std::string_view value) override {
         vars[std::string(selector) + " " + std::string(name)] = value;
     }
+    void attribute(std::string_view id, std::string_view name, std::string_view value) override {
+        attributes[std::string(id) + " " + std::string(name)] = value;
+    }
     void focus(std::string_view selector) override { focused = selector; }
+    void modal(bool open) override { modalOpen = open; }
+    std::optional<std::array<double, 2>> extent(std::string_view selector) override {
+        auto found = extents.find(selector);
+        if (found == extents.end()) return std::nullopt;
+        return found->second;
+    }
     void sizeCanvas(int w, int h, double, double) override {
         canvasW = w;
         canvasH = h;

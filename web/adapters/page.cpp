@@ -6,9 +6,82 @@ namespace glintara::web {
 namespace {
 
 // clang-format off
+// The same control in new markup: its action attributes as a selector.
+EM_JS(void, glintara_dom_keys, (), {
+    Module.focusKey = function(el) {
+        var names = ['data-a', 'data-b', 'data-k', 'data-v', 'data-n', 'data-nm', 'data-arg'], key = '';
+        for (var i = 0; i < names.length; i++)
+            if (el.hasAttribute(names[i])) key += '[' + names[i] + '="' + CSS.escape(el.getAttribute(names[i])) + '"]';
+        return key;
+    };
+    Module.focusBack = function(key, within) {
+        var el = key && within.querySelector(key);
+        if (el && !el.disabled && !el.closest('[inert]')) { el.focus({ preventScroll: true }); return true; }
+        return false;
+    };
+});
+
+// A rebuilt HUD keeps the keyboard on the control it was on, or hands it to the board.
 EM_JS(void, glintara_dom_html, (const char *id, int idLength, const char *markup, int length), {
     var el = document.getElementById(UTF8ToString(id, idLength));
-    if (el) el.innerHTML = UTF8ToString(markup, length);
+    if (!el) return;
+    var had = document.activeElement, key = null;
+    if (el.id === 'hud' && had && had !== el && el.contains(had)) key = Module.focusKey(had);
+    el.innerHTML = UTF8ToString(markup, length);
+    if (key === null || Module.focusBack(key, el)) return;
+    var board = document.getElementById('game');
+    if (board && board.tabIndex >= 0) board.focus({ preventScroll: true });
+});
+
+EM_JS(void, glintara_dom_attribute, (const char *id, int idLength, const char *name, int nameLength,
+                                     const char *value, int valueLength), {
+    var el = document.getElementById(UTF8ToString(id, idLength));
+    if (el) el.setAttribute(UTF8ToString(name, nameLength), UTF8ToString(value, valueLength));
+});
+
+// While a dialog shows, the board and HUD behind it are inert. When it closes and the keyboard
+// was left nowhere, it goes back to the opener, or to the control like it in rebuilt markup,
+// else to the board when it takes keys, else to the map's Play button.
+EM_JS(void, glintara_dom_modal, (int open), {
+    var behind = ['game', 'hud', 'coach'];
+    for (var i = 0; i < behind.length; i++) {
+        var el = document.getElementById(behind[i]);
+        if (el) el.inert = !!open;
+    }
+    var ui = document.getElementById('ui');
+    if (open) {
+        if (Module.opener === undefined) {
+            var had = document.activeElement;
+            var from = had && had !== document.body && !(ui && ui.contains(had)) ? had : null;
+            Module.opener = { el: from, key: from ? Module.focusKey(from) : '' };
+        }
+        return;
+    }
+    var back = Module.opener;
+    Module.opener = undefined;
+    queueMicrotask(function() {
+        var now = document.activeElement;
+        if (Module.opener !== undefined || (now && now !== document.body)) return;
+        if (back && back.el && back.el.isConnected && !back.el.closest('[inert]')) return back.el.focus({ preventScroll: true });
+        if (back && Module.focusBack(back.key, document)) return;
+        var board = document.getElementById('game');
+        if (board && board.tabIndex >= 0) return board.focus({ preventScroll: true });
+        Module.focusBack('[data-a="play"]', document);
+    });
+});
+
+EM_JS(int, glintara_dom_extent, (const char *selector, int length, double *out), {
+    var list = document.querySelectorAll(UTF8ToString(selector, length)), top = Infinity, bottom = -Infinity;
+    for (var i = 0; i < list.length; i++) {
+        var r = list[i].getBoundingClientRect();
+        if (!r.width || !r.height) continue;
+        top = Math.min(top, r.top);
+        bottom = Math.max(bottom, r.bottom);
+    }
+    if (top === Infinity) return 0;
+    HEAPF64[out >> 3] = top;
+    HEAPF64[(out >> 3) + 1] = bottom;
+    return 1;
 });
 
 EM_JS(void, glintara_dom_class, (const char *id, int idLength, const char *classes, int length, int add), {
@@ -82,6 +155,8 @@ std::string location(int part) {
 
 } // namespace
 
+WebPage::WebPage() { glintara_dom_keys(); }
+
 void WebPage::html(std::string_view id, std::string_view markup) {
     glintara_dom_html(id.data(), size(id), markup.data(), size(markup));
 }
@@ -98,6 +173,18 @@ void WebPage::remove(std::string_view id) { glintara_dom_remove(id.data(), size(
 
 void WebPage::styleVar(std::string_view selector, std::string_view name, std::string_view value) {
     glintara_dom_var(selector.data(), size(selector), name.data(), size(name), value.data(), size(value));
+}
+
+void WebPage::attribute(std::string_view id, std::string_view name, std::string_view value) {
+    glintara_dom_attribute(id.data(), size(id), name.data(), size(name), value.data(), size(value));
+}
+
+void WebPage::modal(bool open) { glintara_dom_modal(open ? 1 : 0); }
+
+std::optional<std::array<double, 2>> WebPage::extent(std::string_view selector) {
+    std::array<double, 2> edges{};
+    if (!glintara_dom_extent(selector.data(), size(selector), edges.data())) return std::nullopt;
+    return edges;
 }
 
 void WebPage::focus(std::string_view selector) { glintara_dom_focus(selector.data(), size(selector)); }
