@@ -19,6 +19,8 @@ LevelPlay::LevelPlay(const Level &level, PlayHooks hooks, Offscreens &offscreens
     }
     view.onPop = [this](const Phase &phase) { phaseSounds(phase); };
     view.sync(true); // the board falls in; the view stays busy until the last gem lands
+    if (auto hint = board.hint()) cursor = (*hint)[0];
+    else cursor = cursorStep(board, {0, -1}, BoardKey::Right);
 }
 
 void LevelPlay::sound(std::string_view name, std::optional<double> n) {
@@ -32,6 +34,7 @@ void LevelPlay::changed() {
 void LevelPlay::frame(Canvas &ctx, double dt) {
     if (h.colours) view.colours = *h.colours; // a new board or sparkle look shows on the next frame
     view.update(dt);
+    view.cursor = keyboard ? std::optional(cursor) : std::nullopt;
     view.render(ctx);
     if (busy() || won() || moves() <= 0) return;
     idle += dt;
@@ -49,6 +52,7 @@ void LevelPlay::phaseSounds(const Phase &phase) {
     if (beam([](const Phase::Beam &b) { return b.sp == Special::Color; })) sound("rainbow");
     if (!phase.made.empty()) sound("make");
     if (!phase.ice.empty()) sound("ice");
+    if (!phase.made.empty() && !bonusing_) made = Pos{phase.made.front().r, phase.made.front().c};
     changed();
 }
 
@@ -96,6 +100,7 @@ void LevelPlay::showShuffle() {
 
 void LevelPlay::pointer(Pointer kind, double x, double y) {
     if (kind == Pointer::Down) {
+        keyboard = false;
         down = Down{x, y, view.cellAt(x, y)};
         return;
     }
@@ -122,6 +127,35 @@ void LevelPlay::pointer(Pointer kind, double x, double y) {
             return;
         }
         tap(*cell);
+    }
+}
+
+bool LevelPlay::key(BoardKey k) {
+    keyboard = true;
+    switch (k) {
+    case BoardKey::Hint:
+        if (auto hint = board.hint()) cursor = (*hint)[0];
+        return true;
+    case BoardKey::Back:
+        if (!view.sel) return false;
+        view.sel.reset();
+        return true;
+    case BoardKey::Pick:
+        if (busy()) return true; // as a tap while the board moves
+        if (!hammerArmed && view.sel == cursor) view.sel.reset();
+        else if (board.in(cursor)) tap(cursor);
+        return true;
+    default:
+        // With a gem picked, an arrow swaps it that way, as a drag would.
+        if (view.sel && !hammerArmed) {
+            if (busy()) return true;
+            Pos from = *view.sel;
+            view.sel.reset();
+            trySwap(from, neighbour(from, k));
+        } else {
+            cursor = cursorStep(board, cursor, k);
+        }
+        return true;
     }
 }
 
@@ -165,8 +199,10 @@ std::optional<BoostResult> LevelPlay::boost(std::string_view id) {
 
 void LevelPlay::bonus(std::function<void()> done) {
     turning = true;
+    bonusing_ = true;
     view.play(board.bonus(), [this, done = std::move(done)] {
         turning = false;
+        bonusing_ = false;
         if (done) done();
     });
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/board.h"
+#include "game/play/board_keys.h"
 #include "game/play/play_hooks.h"
 #include "base/ports/canvas.h"
 #include "base/ports/offscreen.h"
@@ -42,6 +43,9 @@ public:
     double idle = 0;
     bool turning = false;
     bool hammerArmed = false; // the next tap on a gem smashes it
+    Pos cursor;               // the keyboard's cell; starts on the hint's first cell
+    bool keyboard = true;     // the cursor ring shows until the pointer is used, and again at a key
+    std::optional<Pos> made;  // where the last swap or blow made a special gem
 
     int moves() const { return board.moves; }
     void setMoves(int n) { board.moves = n; }
@@ -55,6 +59,8 @@ public:
     void frame(Canvas &ctx, double dt);
     void trySwap(Pos a, Pos b);
     void pointer(Pointer kind, double x, double y);
+    // A key on the focused board; false when it is not the board's (Escape with nothing picked).
+    bool key(BoardKey key);
     // None for an unknown booster.
     std::optional<BoostResult> boost(std::string_view id);
     void bonus(std::function<void()> done);
@@ -63,6 +69,7 @@ public:
 
 private:
     bool hintAsked_ = false;
+    bool bonusing_ = false; // the end bonus's specials are not the player's
 
     void phaseSounds(const Phase &phase);
     void playTurn(Phases phases);

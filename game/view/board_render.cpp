@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 #include "game/view/board_view.h"
 #include "game/view/pieces.h"
@@ -170,6 +171,7 @@ void BoardView::render(Canvas &ctx) {
         Point p = pos(b.r, b.c);
         drawBeam(ctx, b, {bx, by, cs, p.x, p.y}, colours.glow);
     }
+    drawCursor(ctx);
     drawParticles(ctx);
     drawWords(ctx);
     ctx.restore();
@@ -240,6 +242,19 @@ void BoardView::drawWords(Canvas &ctx) {
         ctx.colorStop(fill, 1, "#ffb52e");
         ctx.fillGradient(fill);
         ctx.fillText(w.text, w.x, y);
+    }
+}
+
+// A gold ring on a dark one, so it shows on light and dark gems alike.
+void BoardView::drawCursor(Canvas &ctx) {
+    if (!cursor) return;
+    Point p = pos(cursor->r, cursor->c);
+    for (auto [width, colour] : {std::pair{6.0, "#1b1040"}, std::pair{3.0, "#ffd23a"}}) {
+        ctx.beginPath();
+        ctx.roundRect(p.x - cs / 2 + 1, p.y - cs / 2 + 1, cs - 2, cs - 2, 9);
+        ctx.strokeStyle(colour);
+        ctx.lineWidth(width);
+        ctx.stroke();
     }
 }
 

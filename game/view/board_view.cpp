@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/view/board_fit.h"
+
 namespace glintara {
 
 namespace {
@@ -27,12 +29,10 @@ void BoardView::layout(double w, double h, double ratio, double top, double bott
     W = w;
     H = h;
     dpr = ratio;
-    // Centred, at most 640 wide, at least 18 pixels each side and 12 from each bar.
-    double side = std::min({w - 36, h - top - bottom - 24, 640.0});
-    if (side < 0) side = 0; // no room for a board: only the background shows
-    cs = side / 8;
-    bx = (w - side) / 2;
-    by = top + (h - top - bottom - side) / 2;
+    BoardFit fit = fitBoard(w, h, top, bottom);
+    cs = fit.side / 8; // no room for a board: only the background shows
+    bx = fit.bx;
+    by = fit.by;
 }
 
 Point BoardView::pos(int r, int c) const { return {bx + (c + 0.5) * cs, by + (r + 0.5) * cs}; }

@@ -62,6 +62,7 @@ public:
     // Interaction shown on the board.
     std::optional<std::array<Pos, 2>> hint;
     std::optional<Pos> sel;
+    std::optional<Pos> cursor; // the keyboard's cell, ringed
 
     // Caches.
     std::unique_ptr<Offscreen> layer;
@@ -114,6 +115,7 @@ private:
     void drawGlints(Canvas &ctx);
     void drawParticles(Canvas &ctx);
     void drawWords(Canvas &ctx);
+    void drawCursor(Canvas &ctx);
     const Image *sizedTile(int color);
 };
 

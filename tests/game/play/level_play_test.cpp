@@ -341,3 +341,80 @@ TEST_F(PlayTest, LookChangesShowOnTheNextFrame) {
 
 } // namespace
 } // namespace glintara
+
+namespace glintara {
+namespace {
+
+// The keyboard plays as the pointer does: the cursor starts on the hint's first cell, Enter
+// picks, an arrow swaps the picked gem that way, Enter on a neighbour swaps, on the gem un-picks.
+TEST_F(PlayTest, KeyboardPicksAndSwapsAsTapsAndDragsDo) {
+    settle();
+    auto [a, b] = legal();
+    EXPECT_EQ(lp->cursor, a);
+    EXPECT_TRUE(lp->key(BoardKey::Pick));
+    EXPECT_EQ(lp->view.sel, a);
+    lp->key(BoardKey::Pick);
+    EXPECT_FALSE(lp->view.sel) << "Enter on the picked gem puts it back";
+    lp->key(BoardKey::Pick);
+    EXPECT_TRUE(lp->key(BoardKey::Back));
+    EXPECT_FALSE(lp->view.sel);
+    EXPECT_FALSE(lp->key(BoardKey::Back)) << "nothing picked: Escape is the shell's";
+
+    int moves = lp->moves();
+    lp->key(BoardKey::Pick);
+    BoardKey toward = b.r > a.r   ? BoardKey::Down
+                      : b.r < a.r ? BoardKey::Up
+                      : b.c > a.c ? BoardKey::Right
+                                  : BoardKey::Left;
+    lp->key(toward);
+    EXPECT_FALSE(lp->view.sel);
+    EXPECT_TRUE(lp->turning);
+    settle();
+    EXPECT_EQ(lp->moves(), moves - 1);
+
+    // Enter on a neighbour of the picked gem: tap, tap.
+    auto [c, d] = legal();
+    lp->key(BoardKey::Hint);
+    EXPECT_EQ(lp->cursor, c);
+    lp->key(BoardKey::Pick);
+    lp->cursor = d;
+    lp->key(BoardKey::Pick);
+    EXPECT_TRUE(lp->turning);
+    settle();
+    EXPECT_EQ(lp->moves(), moves - 2);
+}
+
+TEST_F(PlayTest, KeyboardArrowSwapTowardTheEdgeIsRefusedAndTheHammerSmashesTheCursorCell) {
+    settle();
+    lp->cursor = {0, 0};
+    lp->key(BoardKey::Pick);
+    lp->key(BoardKey::Up);
+    EXPECT_EQ(sounds.back(), "nope");
+    settle();
+    EXPECT_EQ(lp->moves(), 20);
+
+    lp->boost("hammer");
+    lp->key(BoardKey::Right);
+    EXPECT_EQ(lp->cursor, (Pos{0, 1})) << "an armed hammer lets the arrows move the cursor";
+    lp->key(BoardKey::Pick);
+    EXPECT_FALSE(lp->hammerArmed);
+    EXPECT_EQ(used, std::vector<std::string>{"hammer"});
+    settle();
+    EXPECT_EQ(lp->moves(), 20);
+}
+
+// The ring shows for the keyboard, goes at a press of the pointer and comes back at a key.
+TEST_F(PlayTest, CursorRingFollowsTheLastInput) {
+    settle();
+    frames(1);
+    EXPECT_EQ(lp->view.cursor, lp->cursor);
+    tap({5, 5});
+    frames(1);
+    EXPECT_FALSE(lp->view.cursor);
+    lp->key(BoardKey::Left);
+    frames(1);
+    EXPECT_EQ(lp->view.cursor, lp->cursor);
+}
+
+} // namespace
+} // namespace glintara
