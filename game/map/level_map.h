@@ -1,8 +1,10 @@
 #pragma once
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/config/game_config.h"
 #include "base/ports/canvas.h"
@@ -36,11 +38,31 @@ struct MapState {
 };
 constexpr double kPropFadeMs = 300;
 
+// The band between the HUD's top items (title bar, meta bar) and its bottom buttons, page
+// pixels: a level node is shown, and can be tapped, only whole inside it, never under the HUD.
+struct MapClear {
+    double top = -std::numeric_limits<double>::infinity();
+    double bottom = std::numeric_limits<double>::infinity();
+};
+
 // Canvas size in page pixels and the player's highest unlocked level.
 struct MapView {
     double W = 0, H = 0;
     int top = 1;
+    MapClear clear{};
 };
+
+// A level node as shown: its level, centre and radius, page pixels.
+struct MapNode {
+    int n = 0;
+    double x = 0, y = 0, r = 0;
+};
+
+// Whether level e's node, centred at height y, lies whole inside the clear band.
+bool nodeInClear(int e, double y, int top, const MapClear &clear);
+
+// The nodes a drawing at `nowMs` shows, lowest first.
+std::vector<MapNode> shownNodes(const MapState &map, const MapView &view, double nowMs);
 
 // Prop pictures by name, loaded once at start and shared by every level.
 using MapProps = std::map<std::string, std::shared_ptr<Image>, std::less<>>;
@@ -75,6 +97,7 @@ struct MapScene {
     const SaveRecord &save;   // top level and stars
     const MapProps &props;
     double W = 0, H = 0;
+    MapClear clear{};
 };
 
 // The redraw throttle: true while the map moves, while a drag lasts, while a

@@ -131,7 +131,7 @@ using Body = std::array<std::string_view, 2>;
 void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
     int top = scene.save.top;
     bool unlocked = n.e <= top, current = n.e == top, hard = isHardLevel(n.e);
-    double R = (current ? 30 + 2 * std::sin(4 * seconds) : 26) * (hard ? 1.15 : 1);
+    double R = nodeRadius(n.e, top, seconds);
 
     ctx.fillStyle("rgba(0,0,0,.28)");
     disc(ctx, n.x, n.y + 5, R);
@@ -190,6 +190,7 @@ void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
     // The font is set only where it changes: each setting is parsed anew by the browser.
     std::string_view font;
     for (const Node &n : nodes) {
+        if (!nodeInClear(n.e, n.y, top, scene.clear)) continue;
         std::string_view wanted = n.e > 99 ? "700 17px Fredoka, sans-serif" : "700 20px Fredoka, sans-serif";
         if (wanted != font) ctx.font(font = wanted);
         node(ctx, scene, n, nowMs / 1000);

@@ -11,6 +11,12 @@ constexpr int kMapReach = 12;      // levels drawn on each side of the middle on
 double nodeX(double W, int e);
 double nodeY(double H, double offset, int e);
 
+// A node's radius: the current level's pulses, every tenth level's is 15 % larger.
+double nodeRadius(int e, int top, double seconds);
+// The most room a node takes above and below its centre, with the stars under it.
+double nodeReachUp(int e, int top);
+double nodeReachDown(int e, int top);
+
 // The level whose node lies nearest the middle of the screen height.
 int middleLevel(double H, double offset);
 

@@ -13,7 +13,9 @@ constexpr double kTapRadius = 34; // a tap this close to a node's centre hits it
 // Nodes near the top level, in increasing order; the first one close enough is hit.
 MapTap hit(const MapState &map, const MapView &view, double x, double y) {
     for (int e = std::max(1, view.top - 30); e <= view.top + 25; ++e) {
-        double dx = x - nodeX(view.W, e), dy = y - nodeY(view.H, map.offset, e);
+        double ny = nodeY(view.H, map.offset, e);
+        if (!nodeInClear(e, ny, view.top, view.clear)) continue; // under the HUD: not shown
+        double dx = x - nodeX(view.W, e), dy = y - ny;
         if (std::hypot(dx, dy) < kTapRadius) return {e <= view.top ? MapTap::Open : MapTap::Nope, e};
     }
     return {};
