@@ -16,8 +16,8 @@ using nlohmann::json;
 constexpr int kMaxInt = std::numeric_limits<int>::max();
 
 // The fields a record of this build reads; past the size limit only these are kept.
-constexpr std::string_view kSaveFields[] = {"v",     "top",      "stars", "best",   "boost",
-                                            "daily", "settings", "games", "hammer", "shuffle"};
+constexpr std::string_view kSaveFields[] = {"v",        "top",   "stars",  "best",    "boost",  "daily",
+                                            "settings", "games", "hammer", "shuffle", "coached"};
 
 // A stored field of the wrong type counts as missing, so it never turns arithmetic on the
 // field into nonsense; an integer outside [low, high] becomes the nearer end.
@@ -97,7 +97,10 @@ SaveRecord saveFromJson(const json &stored) {
         else if (name == "daily" && value.is_object()) mergeDaily(record.daily, value);
         else if (name == "settings" && value.is_object()) mergeSettings(record.settings, value);
         else if (name == "games") readInt(value, record.games, 0);
-        else if (name != "best" && name != "boost" && name != "daily" && name != "settings")
+        else if (name == "coached" && value.is_array()) {
+            for (const json &mark : value)
+                if (mark.is_string()) record.coached.insert(mark.get<std::string>());
+        } else if (name != "best" && name != "boost" && name != "daily" && name != "settings" && name != "coached")
             record.extra[name] = value; // unknown: carried along; a known object of the wrong type is dropped
     }
 
@@ -145,6 +148,7 @@ std::string saveText(const SaveRecord &record) {
     doc["daily"] = daily;
     doc["settings"] = settings;
     doc["games"] = record.games;
+    if (!record.coached.empty()) doc["coached"] = record.coached;
     // Stored text may hold anything; never let a bad byte stop the save.
     return doc.dump(-1, ' ', false, json::error_handler_t::replace);
 }
@@ -218,6 +222,14 @@ void SaveRecord::boosterSpent(std::string_view id) {
     int &stock = boost[std::string(id)];
     stock = std::max(0, stock - 1);
     write();
+}
+
+bool SaveRecord::coachSeen(std::string_view name) const {
+    return coached.contains(name) || (name == "swap" && top > 1);
+}
+
+void SaveRecord::coachShown(std::string_view name) {
+    if (coached.emplace(name).second) write();
 }
 
 void SaveRecord::toggle(std::string_view name) {

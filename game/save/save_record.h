@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,7 @@ struct SaveRecord {
     DailyRecord daily;
     Settings settings;
     int games = 0;                                   // level starts
+    std::set<std::string, std::less<>> coached;      // coach marks already shown ("swap", "ice", ...)
     nlohmann::json extra = nlohmann::json::object(); // stored fields we do not know, written back
 
     Storage *storage = nullptr;
@@ -56,6 +58,9 @@ struct SaveRecord {
     void boosterSpent(std::string_view id);
     // Flips "sound" or "music".
     void toggle(std::string_view name);
+    // Whether the coach mark `name` has been shown; a player past level 1 has learnt to swap.
+    bool coachSeen(std::string_view name) const;
+    void coachShown(std::string_view name);
 };
 
 // "glintara.save.v1" for the first look, "glintara.<id>.save.v1" for the others.

@@ -14,6 +14,7 @@
 #include "game/shell/cards.h"
 #include "game/shell/huds.h"
 #include "game/shell/markup.h"
+#include "game/view/board_fit.h"
 #include "generated/version.h"
 
 namespace glintara {
@@ -52,6 +53,12 @@ std::string boldText(std::string_view text) {
     return out;
 }
 
+std::string px(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1fpx", v);
+    return text;
+}
+
 std::string percent(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f%%", v);
@@ -66,6 +73,7 @@ AppShell::AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts
         if (meta_) meta_->points(points);
     });
     if (!p_.today) p_.today = todayKey;
+    for (std::string_view c : config.colors) colourWords_.push_back(colourWord(c));
 }
 
 void AppShell::start(double width, double height, double ratio) {
@@ -141,7 +149,15 @@ Level AppShell::levelFor(int n) const { return glintara::levelFor(config, n); }
 
 Level AppShell::levelOf(int n, bool isDaily) const { return isDaily ? dailyLevel(config, p_.today()) : levelFor(n); }
 
-MapView AppShell::mapView() const { return {W, H, save.top}; }
+MapView AppShell::mapView() const { return {W, H, save.top, clear_}; }
+
+// The map shows its nodes only between the HUD's top items and its bottom buttons, which the
+// page lays out: measured before each drawing, as fonts and the meta bar change their size.
+void AppShell::measureMap() {
+    clear_ = {};
+    if (auto top = p_.page.extent("#hud .m3-top, #hud .m3-metabar")) clear_.top = (*top)[1] + 4;
+    if (auto bottom = p_.page.extent("#hud .m3-bottom")) clear_.bottom = (*bottom)[0] - 4;
+}
 
 std::string AppShell::artPath(std::string_view path) const { return lookArt(std::string(path), art, false); }
 
@@ -152,7 +168,10 @@ void AppShell::resize(double width, double height, double ratio) {
     H = height;
     dpr = std::min(2.0, ratio > 0 ? ratio : 1.0);
     p_.page.sizeCanvas(static_cast<int>(std::lround(W * dpr)), static_cast<int>(std::lround(H * dpr)), W, H);
-    if (play) play->layout(W, H, dpr, kHudTop, kHudBottom);
+    if (!play) return;
+    play->layout(W, H, dpr, kHudTop, kHudBottom);
+    if (fitBoard(W, H, kHudTop, kHudBottom).beside != beside_) renderPlayHud();
+    if (coach_) showCoach(*coach_, coachAt_, coachTo_); // the board moved under it
 }
 
 void AppShell::frame(double now) {
@@ -160,7 +179,10 @@ void AppShell::frame(double now) {
     lastFrame_ = now;
     p_.canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
     if (mode == Screen::Map) {
-        if (mapDue(map, now)) drawMap(p_.canvas, map, MapScene{config, save, props, W, H}, now);
+        if (mapDue(map, now)) {
+            measureMap();
+            drawMap(p_.canvas, map, MapScene{config, save, props, W, H, clear_}, now);
+        }
     } else if (play) {
         play->frame(p_.canvas, dt);
     }
@@ -206,10 +228,47 @@ void AppShell::wheel(double deltaY) {
     if (mode == Screen::Map && !dialog_) mapWheel(map, mapView(), deltaY);
 }
 
-void AppShell::key(std::string_view name) {
-    if (name != "Escape") return;
-    if (dialog_) press(Act::Close);
-    else if (mode == Screen::Play && play && !ended) press(Act::Pause);
+bool AppShell::key(std::string_view name, bool onBoard) {
+    bool playing = mode == Screen::Play && play && !ended;
+    if (name == "Escape") {
+        if (dialog_) press(Act::Close);
+        else if (playing && play->key(BoardKey::Back)) describeCursor(); // a picked gem is put back first
+        else if (playing) press(Act::Pause);
+        else return false;
+        return true;
+    }
+    std::optional<BoardKey> k = boardKey(name);
+    if (!k || !onBoard || !playing || dialog_) return false;
+    play->key(*k);
+    describeCursor();
+    return true;
+}
+
+// The board takes the keyboard whenever a level starts.
+void AppShell::boardFocus() {
+    p_.page.attribute("game", "role", "application");
+    p_.page.attribute("game", "tabindex", "0");
+    describeCursor();
+    p_.page.focus("#game");
+}
+
+// The board's accessible name says what lies under the cursor.
+void AppShell::describeCursor() {
+    if (!play) return;
+    std::string name = "glintara board, " + cellName(play->board, play->cursor, colourWords_);
+    if (play->view.sel == play->cursor) name += ", picked";
+    if (play->hammerArmed) name += ", hammer ready";
+    p_.page.attribute("game", "aria-label", name);
+}
+
+void AppShell::say(std::string_view text) { p_.page.html("say", escapeHtml(text)); }
+
+// After a settled turn: the moves left and any goal that moved.
+void AppShell::tellTurn() {
+    TurnFacts now{play->moves(), play->goals()};
+    std::string news = turnNews(said_, now, engine.moveWord, colourWords_, group());
+    said_ = now;
+    if (!news.empty()) say(news);
 }
 
 // --- screens
@@ -227,6 +286,7 @@ void AppShell::renderMapHud() {
     if (meta_) h.menu = meta_->menuHtml();
     p_.page.setClass("hud", "m3-maphud");
     p_.page.html("hud", mapHudHtml(h));
+    measureMap();
 }
 
 void AppShell::renderPlayHud() {
@@ -246,7 +306,10 @@ void AppShell::renderPlayHud() {
         h.boosters.push_back({std::string(b.id), std::string(b.icon), stock == save.boost.end() ? 0 : stock->second,
                               b.id == "hammer" && play->hammerArmed});
     }
-    p_.page.setClass("hud", "m3-playhud");
+    BoardFit fit = fitBoard(W, H, kHudTop, kHudBottom);
+    beside_ = fit.beside;
+    p_.page.setClass("hud", beside_ ? "m3-playhud beside" : "m3-playhud");
+    if (beside_) p_.page.styleVar("#hud", "--col", px(fit.bx - 16));
     p_.page.html("hud", playHudHtml(h));
     p_.page.styleVar("#m3-fill", "--p", percent(h.fill));
     for (size_t k = 0; k < h.ticks.size(); ++k)
@@ -255,6 +318,7 @@ void AppShell::renderPlayHud() {
 
 void AppShell::showDialog(std::string_view classes, std::string_view card) {
     dialog_ = true;
+    p_.page.modal(true);
     p_.page.setClass("ui", "m3-modal");
     p_.page.html("ui", "<div class=\"m3-shade\"><div class=\"m3-card " + std::string(classes) +
                            "\" role=\"dialog\" aria-modal=\"true\" aria-labelledby=\"m3-heading\">" +
@@ -266,6 +330,7 @@ void AppShell::hideDialog() {
     dialog_ = false;
     p_.page.setClass("ui", "hidden");
     p_.page.html("ui", "");
+    p_.page.modal(false);
 }
 
 void AppShell::showStart(int n, bool isDaily) {
@@ -312,8 +377,72 @@ void AppShell::start(int n, bool isDaily) {
     play = engine.start(levelOf(n, isDaily), hooks(), p_.offscreens, p_.random);
     play->layout(W, H, dpr, kHudTop, kHudBottom);
     renderPlayHud();
+    boardFocus();
+    said_ = {play->moves(), play->goals()};
+    say("");
+    coachDue_ = coachesAtStart(play->board.lv, isDaily, save);
+    hideCoach();
+    nextCoach();
     p_.synth.startMusic();
     p_.synth.play("start");
+}
+
+// --- coach marks
+
+void AppShell::nextCoach() {
+    while (!coachDue_.empty()) {
+        Coach next = coachDue_.front();
+        coachDue_.erase(coachDue_.begin());
+        if (next == Coach::Swap) {
+            if (auto hint = play->board.hint()) return showCoach(next, (*hint)[0], (*hint)[1]);
+        } else if (auto cell = coachCell(play->board, next)) {
+            return showCoach(next, *cell, std::nullopt);
+        }
+    }
+}
+
+// The swap lesson points from one cell of the hint to the other; the others at their cell.
+// The first swap is learnt once it is made; the others are shown once.
+void AppShell::showCoach(Coach c, Pos at, std::optional<Pos> to) {
+    coach_ = c;
+    coachAt_ = at;
+    coachTo_ = to;
+    coachMoves_ = play->moves();
+    if (c != Coach::Swap) save.coachShown(coachName(c));
+    Point a = play->view.pos(at.r, at.c);
+    Point b = to ? play->view.pos(to->r, to->c) : a;
+    bool above = a.y > H / 2;
+    p_.page.styleVar("#coach", "--x", px((a.x + b.x) / 2));
+    p_.page.styleVar("#coach", "--y", px(above ? std::min(a.y, b.y) : std::max(a.y, b.y)));
+    p_.page.styleVar("#coach", "--cs", px(play->view.cs));
+    p_.page.styleVar("#coach", "--x0", px(a.x));
+    p_.page.styleVar("#coach", "--y0", px(a.y));
+    p_.page.styleVar("#coach", "--dx", px(b.x - a.x));
+    p_.page.styleVar("#coach", "--dy", px(b.y - a.y));
+    std::string mark = std::string("<div class=\"m3-coach ") + (above ? "above" : "below") + "\" role=\"note\">";
+    if (to) mark += "<i class=\"m3-coach-hand\" aria-hidden=\"true\"></i>";
+    mark += "<p class=\"m3-coach-line\">" + escapeHtml(coachLine(c)) + "</p></div>";
+    p_.page.setClass("coach", "");
+    p_.page.html("coach", mark);
+}
+
+void AppShell::hideCoach() {
+    coach_.reset();
+    p_.page.setClass("coach", "hidden");
+    p_.page.html("coach", "");
+}
+
+// After a settled turn: a lesson goes once a move has been made under it; a special gem
+// made for the first time gets its own; the next one owed comes up.
+void AppShell::coachAfterTurn() {
+    std::optional<Pos> made = std::exchange(play->made, std::nullopt);
+    if (coach_ && play->moves() < coachMoves_) {
+        if (*coach_ == Coach::Swap) save.coachShown(coachName(Coach::Swap));
+        hideCoach();
+    }
+    if (coach_) return;
+    if (made && !save.coachSeen(coachName(Coach::Special))) return showCoach(Coach::Special, *made, std::nullopt);
+    nextCoach();
 }
 
 void AppShell::changed() {
@@ -330,13 +459,20 @@ void AppShell::changed() {
         });
     } else if (play->won()) {
         ended = true;
+        hideCoach();
         win();
     } else if (play->moves() <= 0) {
         ended = true;
+        hideCoach();
+        say("Out of " + std::string(engine.moveWord) + ".");
         int run = run_;
         p_.clock.after(kLoseCardAfter, [this, run] {
             if (run == run_) lose();
         });
+    } else {
+        tellTurn();
+        coachAfterTurn();
+        describeCursor();
     }
 }
 
@@ -379,6 +515,8 @@ void AppShell::results() {
                 meta_->shareHtml("3 stars on " + title + " level " + std::to_string(level) + "! Can you do it?");
     }
     showDialog("results win", resultsCardHtml(c));
+    say((daily ? std::string("Daily level done! ") : "Level " + std::to_string(level) + " complete! ") +
+        std::to_string(c.stars) + (c.stars == 1 ? " star." : " stars."));
     for (int k = 0; k < c.stars; ++k)
         p_.clock.after(kFirstStarAt + kStarEvery * k, [this, k] { p_.synth.play("star", k); });
 }
@@ -400,8 +538,7 @@ void AppShell::lose() {
 
 void AppShell::toMap() {
     hideDialog();
-    mode = Screen::Map;
-    play.reset();
+    leavePlay();
     ++run_;
     poll_ = 0;
     p_.synth.stopMusic();
@@ -421,12 +558,30 @@ void AppShell::loseNow() {
     changed();
 }
 
+// The map is not played by keys on the canvas; its levels are reached by the HUD's buttons.
+void AppShell::leavePlay() {
+    mode = Screen::Map;
+    play.reset();
+    hideCoach();
+    say("");
+    p_.page.attribute("game", "role", "img");
+    p_.page.attribute("game", "tabindex", "-1");
+    p_.page.attribute("game", "aria-label", "glintara board");
+}
+
 // --- buttons
 
 void AppShell::boost(std::string_view id) {
     if (play && !ended && !play->busy()) {
         auto stock = save.boost.find(std::string(id));
-        if (stock != save.boost.end() && stock->second > 0 && play->boost(id) == BoostResult::Used) boostUsed(id);
+        std::optional<BoostResult> done;
+        if (stock != save.boost.end() && stock->second > 0) done = play->boost(id);
+        if (done == BoostResult::Used) boostUsed(id);
+        renderPlayHud();
+        // An armed hammer waits for a cell: the keyboard goes to the board to pick one.
+        if (done == BoostResult::Armed) p_.page.focus("#game");
+        describeCursor();
+        return;
     }
     renderPlayHud();
 }
@@ -464,8 +619,7 @@ void AppShell::press(std::optional<Act> what, const Action &act) {
         break;
     case Act::Next:
         hideDialog();
-        mode = Screen::Map;
-        play.reset();
+        leavePlay();
         ++run_;
         poll_ = 0;
         renderMapHud();

@@ -1,8 +1,10 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/config/game_config.h"
 #include "game/play/match_engine.h"
@@ -18,6 +20,8 @@
 #include "base/ports/storage.h"
 #include "game/save/save_record.h"
 #include "game/shell/act.h"
+#include "game/shell/coach.h"
+#include "game/shell/spoken.h"
 #include "base/ports/meta_layer.h"
 #include "game/sound/synth.h"
 #include "game/view/board_colours.h"
@@ -83,12 +87,17 @@ public:
     void resize(double W, double H, double dpr);
     void frame(double nowMs);
     void click(const Action &action);
-    void key(std::string_view name); // "Escape"
+    // A key the page hands over ("Escape", "ArrowLeft", "Enter", " ", "h"); `onBoard` when the board
+    // has the focus. True when the game took it.
+    bool key(std::string_view name, bool onBoard = false);
     void pointer(Pointer kind, double x, double y, double nowMs);
     void wheel(double deltaY);
 
     bool dialogOpen() const { return dialog_; }
     bool busy() const { return play && play->busy(); }
+    // The level nodes the map shows now, for the debug interface.
+    std::vector<MapNode> mapNodes(double nowMs) const { return shownNodes(map, mapView(), nowMs); }
+    std::optional<Coach> coach() const { return coach_; }
 
     GameConfig config;
     const MatchEngine &engine;
@@ -117,6 +126,15 @@ private:
     std::function<void(double)> step_;
     std::optional<std::string> group_;
     bool hudAfterFirstFrame_ = false;
+    bool beside_ = false; // the play HUD stands beside the board
+    MapClear clear_;      // the map's band free of HUD, measured at each map drawing
+    std::vector<std::string> colourWords_;
+    TurnFacts said_;              // what the live region last told
+    std::vector<Coach> coachDue_; // lessons this level still owes, in order
+    std::optional<Coach> coach_;  // the lesson showing
+    int coachMoves_ = 0;          // moves left when it came up
+    Pos coachAt_;                 // the cell it points at,
+    std::optional<Pos> coachTo_;  // and the swap's other cell
 
     std::string_view group();
     Level levelOf(int n, bool daily) const;
@@ -135,6 +153,16 @@ private:
     void startSplash();
     void registerWorker();
     void metaInit();
+    void measureMap();
+    void boardFocus();
+    void describeCursor();
+    void say(std::string_view text);
+    void tellTurn();
+    void nextCoach();
+    void showCoach(Coach coach, Pos at, std::optional<Pos> to);
+    void hideCoach();
+    void coachAfterTurn();
+    void leavePlay();
 };
 
 } // namespace glintara
