@@ -23,7 +23,7 @@ std::string coinIcon() { return "<i class=\"nm-coin\" aria-hidden=\"true\"></i>"
 
 std::string gemCounter(std::int64_t gems) {
     std::string n = groupNumber(gems);
-    std::string out = "<span class=\"nm-gems\" title=\"Gems\" aria-label=\"";
+    std::string out = "<span class=\"nm-gems\" title=\"Gems\" role=\"img\" aria-label=\"";
     return out.append(n).append(" gems\">").append(gemIcon()).append(n).append("</span>");
 }
 
