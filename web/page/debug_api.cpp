@@ -45,6 +45,10 @@ EM_JS(void, glintara_publish, (), {
         get mode() { return _glintara_debug_mode() ? 'play' : 'map'; },
         get busy() { return _glintara_debug_busy() != 0; },
         get ended() { return _glintara_debug_ended() != 0; },
+        // The level nodes the map shows now, page pixels: [{n, x, y, r}].
+        get mapNodes() { return json(_glintara_debug_map_nodes(performance.now())); },
+        // The coach mark showing: "swap", "ice", "lock", "special", or null.
+        get coach() { return json(_glintara_debug_coach()); },
         write: function() { _glintara_debug_write(); },
         winNow: function() { _glintara_debug_win_now(); },
         loseNow: function() { _glintara_debug_lose_now(); },
@@ -117,6 +121,7 @@ nlohmann::json sesJson(AppShell &shell) {
         {"goals", goalsToJson(lp.goals())},
         {"hint", hint ? nlohmann::json::array({posJson((*hint)[0]), posJson((*hint)[1])}) : nlohmann::json()},
         {"sel", v.sel ? posJson(*v.sel) : nlohmann::json()},
+        {"cursor", posJson(lp.cursor)},
         {"view",
          {{"cs", v.cs},
           {"bx", v.bx},
@@ -192,6 +197,19 @@ EMSCRIPTEN_KEEPALIVE void glintara_debug_write() { liveShell->save.write(); }
 EMSCRIPTEN_KEEPALIVE const char *glintara_debug_look() {
     const glintara::BoardColours &c = *liveShell->colours;
     return glintara::web::keep(nlohmann::json{{"board", c.board}, {"glow", c.glow}}.dump());
+}
+
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_map_nodes(double nowMs) {
+    nlohmann::json nodes = nlohmann::json::array();
+    if (liveShell->mode == glintara::Screen::Map)
+        for (const glintara::MapNode &n : liveShell->mapNodes(nowMs))
+            nodes.push_back({{"n", n.n}, {"x", n.x}, {"y", n.y}, {"r", n.r}});
+    return glintara::web::keep(nodes.dump());
+}
+
+EMSCRIPTEN_KEEPALIVE const char *glintara_debug_coach() {
+    auto coach = liveShell->coach();
+    return glintara::web::keep(coach ? nlohmann::json(glintara::coachName(*coach)).dump() : "null");
 }
 
 EMSCRIPTEN_KEEPALIVE void glintara_debug_win_now() { liveShell->winNow(); }

@@ -170,10 +170,26 @@ EM_JS(void, glintara_wire, (), {
         _glintara_click(text(d.a), text(d.n), text(d.b), text(d.k), text(d.v));
         stackRestore(top);
     });
-    addEventListener('keydown', function(e) {
-        if (e.key === "Escape") { e.preventDefault(); _glintara_escape(); }
-    });
     var canvas = document.getElementById('game');
+    addEventListener('keydown', function(e) {
+        if (e.key === 'Tab') return trapTab(e);
+        if (e.altKey || e.ctrlKey || e.metaKey) return;
+        var top = stackSave(), taken = _glintara_key(text(e.key), document.activeElement === canvas ? 1 : 0);
+        stackRestore(top);
+        if (taken) e.preventDefault();
+    });
+    // Tab and Shift+Tab go round the open dialog's controls, unless a meta panel over it keeps them.
+    function trapTab(e) {
+        var ui = document.getElementById('ui');
+        if (!ui.classList.contains('m3-modal') || document.querySelector('[data-nm-trap].nm-open')) return;
+        var list = Array.prototype.filter.call(ui.querySelectorAll('button:not([disabled]), [href], input, [tabindex]'),
+            function(el) { return el.tabIndex >= 0 && el.getClientRects().length > 0; });
+        var at = list.indexOf(document.activeElement), end = list.length - 1;
+        if (at < 0 || (e.shiftKey && at === 0) || (!e.shiftKey && at === end)) {
+            e.preventDefault();
+            if (list.length) list[e.shiftKey ? end : 0].focus();
+        }
+    }
     var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
     R.H[0] = canvas; // handle 0 of the drawing replay
     canvas.addEventListener('pointerdown', function(e) {
@@ -204,7 +220,10 @@ EMSCRIPTEN_KEEPALIVE void glintara_click(const char *a, const char *n, const cha
     game->shell.click({a, n, b, k, v});
 }
 
-EMSCRIPTEN_KEEPALIVE void glintara_escape() { game->shell.key("Escape"); }
+// Answers whether the game took the key, so the page keeps it from the browser only then.
+EMSCRIPTEN_KEEPALIVE int glintara_key(const char *name, int onBoard) {
+    return game->shell.key(name, onBoard != 0) ? 1 : 0;
+}
 
 // Answers whether the press was taken, so the page captures the pointer only then.
 EMSCRIPTEN_KEEPALIVE int glintara_pointer(int kind, double x, double y, double now) {
