@@ -215,6 +215,11 @@ public:
         return conn;
     }
 
+    std::size_t waiting() {
+        std::lock_guard lock(mutex_);
+        return waiters_.size();
+    }
+
 private:
     bool available() const { return !idle_.empty() || open_ < kMaxConnections; }
     void wakeNext() {
@@ -313,6 +318,12 @@ public:
         attempt([&](PGconn *conn) { return bindSecretOnce(conn, offer, binding); });
         return binding;
     }
+
+    bool answers() override {
+        return attempt([](PGconn *conn) { return outcomeOf(conn, runPlain(conn, "SELECT 1").get()); });
+    }
+
+    std::size_t queued() override { return pool_.waiting(); }
 
 private:
     // Runs `work` on a pooled connection, again on a fresh one when it asks for a retry.
@@ -430,7 +441,7 @@ private:
         std::vector<Result> closed;
         Outcome outcome = pipeline(conn, {{&kSave, std::move(params)}, {nullptr, {}, "COMMIT"}}, closed);
         if (outcome != Outcome::Done) return outcome;
-        answer = {SyncStatus::Ok, std::move(account), 0, created};
+        answer = {SyncStatus::Ok, std::move(account), 0, created, last && last->seq == call.seq};
         return Outcome::Done;
     }
 

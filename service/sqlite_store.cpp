@@ -175,6 +175,18 @@ public:
         return done ? binding : std::nullopt;
     }
 
+    // The reader, not the writer's queue: a long batch must not make the service look down.
+    bool answers() override {
+        if (gone_ || !file_->inPlace()) return false;
+        std::lock_guard lock(readerMutex_);
+        return exec(reader_.get(), "SELECT count(*) FROM sqlite_master");
+    }
+
+    std::size_t queued() override {
+        std::lock_guard lock(mutex_);
+        return queue_.size();
+    }
+
 private:
     struct Job {
         std::function<bool()> work; // runs on the writer thread inside its savepoint
@@ -276,6 +288,7 @@ private:
         answer.status = SyncStatus::Ok;
         answer.account = std::move(account);
         answer.created = !stored;
+        answer.retried = last && last->seq == call.seq;
         return true;
     }
 

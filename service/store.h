@@ -35,6 +35,7 @@ struct SyncAnswer {
     Account account;
     std::int64_t lastSeq = 0; // Stale: the device's last applied seq, for the client to go past
     bool created = false;     // Ok: this sync made the account
+    bool retried = false;     // Ok: the device's last seq again (the answer to it was lost)
 };
 
 // Hello counts stay bounded whatever the clients send: per (day, game, platform, first) for the
@@ -58,6 +59,10 @@ public:
     // At start, before any sync: whether the store takes this secret (takesSecret), keeping its
     // print when it does. Nothing when the store cannot be read or written.
     virtual std::optional<SecretBinding> bindSecret(const SecretOffer &offer) = 0;
+    // Whether the database answers a trivial query; for the health check.
+    virtual bool answers() = 0;
+    // Calls waiting for the database now; for the metrics.
+    virtual std::size_t queued() = 0;
 };
 
 } // namespace glintara::service
