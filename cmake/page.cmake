@@ -14,8 +14,11 @@ add_custom_target(glintara_art ALL
           node ${PROJECT_SOURCE_DIR}/web/art/build.mjs
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   VERBATIM)
+# The compiler flags in the environment are the native build's (dpkg-buildflags' hardening, which
+# the WebAssembly target does not take): the page's build goes without them.
 add_custom_target(glintara_wasm ALL
-  COMMAND ${PROJECT_SOURCE_DIR}/web/build.sh ${wasm} ${glintara_version} ${CMAKE_BUILD_TYPE}
+  COMMAND ${CMAKE_COMMAND} -E env --unset=CFLAGS --unset=CXXFLAGS --unset=CPPFLAGS --unset=LDFLAGS
+          ${PROJECT_SOURCE_DIR}/web/build.sh ${wasm} ${glintara_version} ${CMAKE_BUILD_TYPE}
           ${GLINTARA_SITE_ORIGIN} ${GLINTARA_SHARE_LINK} ${GLINTARA_SERVICE_ORIGIN} ${GLINTARA_SANITIZE}
   BYPRODUCTS ${wasm}/glintara.js ${wasm}/glintara.wasm ${wasm}/next/glintara.js ${wasm}/next/glintara.wasm
   VERBATIM)

@@ -45,8 +45,12 @@ set(GLINTARA_SHARE_LINK "https://wa.me/?text=" CACHE STRING "The messaging share
 # update, since it could verify none.
 set(GLINTARA_UPDATE_ENDPOINT "${GLINTARA_SERVICE_ORIGIN}/updates/glintara/linux.json")
 set(GLINTARA_UPDATE_PUBKEY "" CACHE STRING "The maker's minisign public key, base64 of the .pub file")
+# How the programs get installed: "deb" in the Debian package (debian/rules), whose program then
+# leaves its updates to apt.
+set(GLINTARA_INSTALLER_KIND "bin" CACHE STRING "The installer kind the programs record: bin or deb")
 # The facts of one program file (version, installer kind), compiled into that program alone.
 function(glintara_build_facts target version)
   target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src/update/build_facts.cpp)
-  target_compile_definitions(${target} PRIVATE GLINTARA_PROGRAM_VERSION="${version}")
+  target_compile_definitions(${target} PRIVATE GLINTARA_PROGRAM_VERSION="${version}"
+                                               GLINTARA_INSTALLER_KIND="${GLINTARA_INSTALLER_KIND}")
 endfunction()

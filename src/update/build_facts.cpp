@@ -2,13 +2,14 @@
 
 #include <cstring>
 
-// GLINTARA_PROGRAM_VERSION is set per program (src/CMakeLists.txt).
+// GLINTARA_PROGRAM_VERSION and GLINTARA_INSTALLER_KIND are set per program (cmake/settings.cmake).
 
 namespace glintara::update {
 
-// Packaging rewrites "bin" in place (src/packaging/build-deb.sh writes "deb");
-// the padding leaves room for longer kinds. `used` keeps it in the file.
-[[gnu::used]] static const char kKindMarker[] = "glintara-installer-kind=bin\0\0\0\0\0";
+// GLINTARA_INSTALLER_KIND is a build setting: "bin" for a plain copy, "deb" for the Debian
+// package (debian/rules). The padding leaves room to rewrite it in place for longer kinds.
+// `used` keeps it in the file.
+[[gnu::used]] static const char kKindMarker[] = "glintara-installer-kind=" GLINTARA_INSTALLER_KIND "\0\0\0\0\0";
 static constexpr char kMarkerPrefix[] = "glintara-installer-kind=";
 
 std::string kindFromMarker(const char *marker) {
