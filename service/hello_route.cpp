@@ -26,6 +26,8 @@ void handleHello(ServiceContext &context, const HttpRequest &req, HttpResponse &
     if (p == hello.end() || !isPlatform(*p)) return replyError(res, 400, "p must be windows, android or web");
     if (n == hello.end() || !n->is_number_integer() || (*n != 0 && *n != 1))
         return replyError(res, 400, "n must be 0 or 1");
+    if (!context.hellos.allow(req.client))
+        return replyError(res, 429, "too many hellos from this address; try again in a minute");
     if (!context.store.hello(utcToday(), g->get<std::string>(), p->get<std::string>(), *n == 1))
         return replyError(res, 500, "hello not counted");
     res.status = 204;

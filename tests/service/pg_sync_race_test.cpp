@@ -46,9 +46,15 @@ json body(const std::string &key, const std::string &device, const Sync &sync) {
             {"device", device}};
 }
 
+// Each round's player behind an address of its own, as the balancer saw it: the rounds make more
+// new accounts a minute than one address may.
+std::string addressOf(int round) { return "10.0." + std::to_string(round / 250) + "." + std::to_string(round % 250); }
+
 // The balance the service answered with; -1 for no answer or an error.
-std::int64_t post(httplib::Client &client, const std::string &key, const std::string &device, const Sync &sync) {
-    httplib::Result res = client.Post("/api/sync", body(key, device, sync).dump(), "application/json");
+std::int64_t post(httplib::Client &client, const std::string &key, const std::string &device, const Sync &sync,
+                  int round) {
+    httplib::Result res = client.Post("/api/sync", {{"X-Forwarded-For", addressOf(round)}},
+                                      body(key, device, sync).dump(), "application/json");
     EXPECT_TRUE(res && res->status < 500) << (res ? res->body : httplib::to_string(res.error()));
     if (!res || res->status != 200) return -1;
     json answer = json::parse(res->body, nullptr, false);
@@ -60,6 +66,7 @@ TEST(PgSyncRaces, EachSeqAddsItsGemsOnceWhenCopiesAndRetriesArriveTogetherAtTwoP
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     fs::path dir = pattern;
     std::vector<std::string> store = pgBackend().storeArgs(dir);
+    store.push_back("--forwarded-for");
     ServiceProcess processes[] = {{store, dir / "service-a.log"}, {store, dir / "service-b.log"}};
     ASSERT_TRUE(processes[0].running() && processes[1].running());
 
@@ -72,7 +79,7 @@ TEST(PgSyncRaces, EachSeqAddsItsGemsOnceWhenCopiesAndRetriesArriveTogetherAtTwoP
             char key[32];
             std::snprintf(key, sizeof key, "nk_race%016d", round); // a fresh account each round
             httplib::Client first = processes[0].client();
-            for (const Sync &sync : race.before) post(first, key, kDevice, sync);
+            for (const Sync &sync : race.before) post(first, key, kDevice, sync, round);
 
             std::vector<Sync> copies;
             for (const Sync &sync : race.together) copies.insert(copies.end(), sync.copies, sync);
@@ -81,14 +88,14 @@ TEST(PgSyncRaces, EachSeqAddsItsGemsOnceWhenCopiesAndRetriesArriveTogetherAtTwoP
             for (std::size_t i = 0; i < copies.size(); ++i) {
                 senders.emplace_back([&, i, client = processes[i % 2].client()]() mutable {
                     ready.arrive_and_wait();
-                    post(client, key, kDevice, copies[i]);
+                    post(client, key, kDevice, copies[i], round);
                 });
             }
             for (std::thread &sender : senders) sender.join();
 
             httplib::Client second = processes[1].client();
-            for (const Sync &sync : race.after) post(second, key, kDevice, sync);
-            std::int64_t balance = post(first, key, "reader000000", {1, 0});
+            for (const Sync &sync : race.after) post(second, key, kDevice, sync, round);
+            std::int64_t balance = post(first, key, "reader000000", {1, 0}, round);
             if (!race.balances.contains(balance)) ++wrong, worst = std::max(worst, balance);
         }
         EXPECT_EQ(wrong, 0) << "rounds with a wrong balance, of " << kRounds << "; the highest " << worst;
