@@ -10,11 +10,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Everything a package may touch, without the folders that change on their own.
+# find's status is not read: a file another program removes during the walk is no finding.
 snapshot() {
-  find /usr /etc /lib /var/lib /var/games /opt -xdev \
-    -not -path '/var/lib/apt/*' -not -path '/var/lib/dpkg/*' -not -path '/var/cache/*' \
-    -not -path '/etc/ld.so.cache' -not -path '/var/lib/systemd/*' -not -path '/usr/share/icons/hicolor/icon-theme.cache' \
-    2>/dev/null | sort
+  { find /usr /etc /lib /var/lib /var/games /opt -xdev \
+      -not -path '/var/lib/apt/*' -not -path '/var/lib/dpkg/*' -not -path '/var/cache/*' \
+      -not -path '/etc/ld.so.cache' -not -path '/var/lib/systemd/*' \
+      -not -path '/usr/share/icons/hicolor/icon-theme.cache' 2>/dev/null || true; } | sort
 }
 
 snapshot > "$work/before"
