@@ -139,7 +139,7 @@ private:
     void onReadError(beast::error_code ec) {
         if (ec == beast::error::timeout) {
             // The socket is closed already; only the log says what happened to a begun request.
-            if (parser_->is_header_done()) return log(408);
+            if (startLineRead()) return log(408);
             if (buffer_.size() > 0) logUnparsed(408);
             return;
         }
@@ -170,7 +170,7 @@ private:
         answering_ = true;
         asio::post(env_.workers, [self = this->shared_from_this(), request = std::move(request)] {
             HttpResponse response = self->env_.router.answer(request);
-            logRequest(request.method, request.path, response.status, self->elapsedMs());
+            self->finished(request.method, request.path, response.status);
             asio::post(self->stream_.get_executor(),
                        [self, response = std::move(response)]() mutable { self->write(std::move(response)); });
         });
@@ -178,7 +178,7 @@ private:
 
     // Refused by the layer itself: answered, then closed.
     void refuse(int status) {
-        if (parser_ && parser_->is_header_done()) {
+        if (startLineRead()) {
             log(status);
             version_ = parser_->get().version();
         } else {
@@ -251,18 +251,28 @@ private:
         return {static_cast<const char *>(data.data()), data.size()};
     }
 
+    // The request's one log line, and its count under its route.
+    void finished(std::string_view method, std::string_view path, int status) {
+        double ms = elapsedMs();
+        logRequest(method, path, status, ms);
+        env_.metrics.countRequest(routeLabel(path), status, ms / 1000);
+    }
+
+    // Beast keeps the method and target once the request line has parsed, before the headers.
+    bool startLineRead() const { return parser_ && !parser_->get().target().empty(); }
+
     double elapsedMs() const { return std::chrono::duration<double, std::milli>(Clock::now() - started_).count(); }
 
     void log(int status) {
         const auto &head = parser_->get();
         std::optional<RequestTarget> target = readTarget(text(head.target()));
-        logRequest(text(head.method_string()), target ? std::string_view(target->path) : text(head.target()), status,
-                   elapsedMs());
+        finished(text(head.method_string()), target ? std::string_view(target->path) : text(head.target()), status);
     }
 
+    // From the buffered bytes of a request line that did not parse.
     void logUnparsed(int status) {
         auto [method, path] = requestLineOf(bufferText());
-        logRequest(method, path, status, elapsedMs());
+        finished(method, path, status);
     }
 
     Stream stream_;

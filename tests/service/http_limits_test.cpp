@@ -107,7 +107,8 @@ TEST_P(ServiceLimits, RequestsPastALimitOrMalformedAreRefusedAndTheConnectionClo
 // Each connection costs a descriptor and a buffer, never a worker: with more idle and slow
 // connections than workers, a sync is still answered.
 TEST_P(ServiceLimits, IdleAndSlowConnectionsDoNotHoldBackOthers) {
-    start({"--threads", "4"});
+    // All from one address here, so above the cap per address.
+    start({"--threads", "4", "--max-connections-per-address", "1000"});
     std::vector<std::unique_ptr<RawSocket>> idle, slowHeads, slowBodies;
     for (int i = 0; i < 300; ++i) idle.push_back(std::make_unique<RawSocket>(service->port()));
     const std::string head = "POST /api/sync HTTP/1.1\r\nHost: x\r\nX-Pad: " + std::string(200, 'p');
