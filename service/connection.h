@@ -6,6 +6,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include "service/connection_table.h"
+#include "service/metrics.h"
 #include "service/router.h"
 
 namespace glintara::service {
@@ -18,6 +19,7 @@ struct ConnectionEnv {
     boost::asio::ssl::context *tls;    // null: plain HTTP
     bool forwardedFor;                 // the client address is the balancer's last X-Forwarded-For entry
     std::chrono::seconds readTimeout;  // for the whole head, and again for the whole body
+    Metrics &metrics;
 };
 
 // Takes over an accepted socket (its executor a strand of its own): admitted by the table or

@@ -1,6 +1,7 @@
 // glintara-service: the game service (season file, cloud sync, daily hello, update files and the
 // web build). See --help; README.md's "The game service" for running it.
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -9,11 +10,17 @@
 #include <sodium.h>
 
 #include "base/args.h"
+#include "base/help_answer.h"
+#include "generated/version.h"
 #include "meta/json_text.h"
 #include "meta/season_file.h"
 #include "service/descriptor_limit.h"
+#include "service/counted_store.h"
 #include "service/open_store.h"
+#include "service/operations.h"
+#include "service/option_environment.h"
 #include "service/options.h"
+#include "service/schema_steps.h"
 #include "service/secret_file.h"
 #include "service/server.h"
 
@@ -111,18 +118,21 @@ int run(const Options &options) {
     std::string secretPath = options.secretFile.empty() ? options.db + ".secret" : options.secretFile;
     std::optional<std::string> secret = startSecret(*store, secretPath, options.secretFile.empty(), error);
     if (!secret) return refuse(error);
-    ServiceContext context{*store, KeyHasher(*secret), *seasons, std::nullopt, *releases, *web};
+    Operations operations(*store, std::string(glintara::kVersion));
+    CountedStore counted(*store, operations.metrics);
+    ServiceContext context{counted, KeyHasher(*secret), *seasons, std::nullopt, *releases, *web};
     if (!token->empty()) context.statsToken = *token;
 
-    std::unique_ptr<Server> server = Server::make(context, options);
+    std::unique_ptr<Server> server = Server::make(context, operations, options);
     if (!server) return refuse("cannot load the certificate " + options.cert + " or its key " + options.key);
     int port = server->bind(options.host, options.port);
     if (port < 0)
         return refuse("cannot listen on " + options.host +
                       (options.port ? " port " + std::to_string(options.port) : std::string()));
     std::thread stopper = stopOnSignal(*server);
-    std::printf("glintara-service listening on %s://%s:%d/\n", options.cert.empty() ? "http" : "https",
-                options.host.c_str(), port);
+    std::printf("glintara-service listening on %s://%s:%d/ (version %s, schema version %d)\n",
+                options.cert.empty() ? "http" : "https", options.host.c_str(), port,
+                std::string(glintara::kVersion).c_str(), schemaVersion());
     std::fflush(stdout);
     server->run();
     // Stopped by a signal, which the stopper has taken.
@@ -134,14 +144,23 @@ int run(const Options &options) {
 
 int main(int argc, char **argv) {
     try {
-        auto parsed = parseOptions(glintara::argWords(argc, argv));
+        const std::vector<std::string_view> given = glintara::argWords(argc, argv);
+        const std::string help = std::string(kUsage) + "\n" + environmentHelp(optionFlags());
+        if (auto answered = glintara::answerHelpOrVersion(given, "glintara-service", glintara::kVersion, help))
+            return *answered;
+        // The environment's words first, so the command line's come later and win.
+        auto fromEnvironment = environmentWords(optionFlags(), [](const char *name) { return std::getenv(name); });
+        if (auto *reason = std::get_if<std::string>(&fromEnvironment)) return refuse(*reason);
+        const auto &environment = std::get<std::vector<std::string>>(fromEnvironment);
+        std::vector<std::string_view> words(environment.begin(), environment.end());
+        words.insert(words.end(), given.begin(), given.end());
+        auto parsed = parseOptions(words);
         if (auto *reason = std::get_if<std::string>(&parsed)) return refuse(*reason);
         Options &options = std::get<Options>(parsed);
-        if (options.help) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
         if (options.maxConnections == 0) options.maxConnections = int(connectionsTheDescriptorsAllow());
-        return run(options);
+        if (run(options) != 0) return 2;
+        // Said once the store has closed, with what was queued committed.
+        std::fprintf(stderr, "glintara-service: stopped\n");
+        return 0;
     } catch (const std::exception &e) { return refuse(std::string("stopped: ") + e.what()); }
 }

@@ -30,6 +30,7 @@ The game service: season file, cloud sync, daily hello, update files and the web
                            open connections from one address (default 64)
   --read-timeout SECONDS   time for a request's whole head, and again for its whole body (default 10)
   --help                   this text
+  --version                the program's version
 )";
 
 namespace {
@@ -54,6 +55,8 @@ constexpr Flag kFlags[] = {
 };
 
 } // namespace
+
+std::span<const Flag> optionFlags() { return kFlags; }
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> words) {
     Options options;

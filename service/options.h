@@ -4,6 +4,8 @@
 #include <string_view>
 #include <variant>
 
+#include "base/args.h"
+
 namespace glintara::service {
 
 struct Options {
@@ -22,6 +24,8 @@ struct Options {
 };
 
 extern const char *const kUsage;
+// Every flag parseOptions reads, for the environment's variables.
+std::span<const Flag> optionFlags();
 
 // The options, or a one-line reason.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> words);

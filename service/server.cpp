@@ -32,21 +32,23 @@ std::optional<asio::ssl::context> tlsContext(const Options &options) {
 
 } // namespace
 
-std::unique_ptr<Server> Server::make(ServiceContext &context, const Options &options) {
+std::unique_ptr<Server> Server::make(ServiceContext &context, Operations &operations, const Options &options) {
     std::unique_ptr<Server> server;
     try {
-        server = std::make_unique<Server>(options);
+        server = std::make_unique<Server>(options, operations.metrics);
     } catch (const std::exception &) { return nullptr; }
     addPreflightRoutes(server->router_);
     addSyncRoute(server->router_, context);
     addHelloRoute(server->router_, context);
     addStatsRoute(server->router_, context);
+    addHealthRoute(server->router_, operations);
+    addMetricsRoute(server->router_, context, operations, server->table_);
     addSeasonsRoute(server->router_, context);
     addStaticRoutes(server->router_, context);
     return server;
 }
 
-Server::Server(const Options &options)
+Server::Server(const Options &options, Metrics &metrics)
     // Behind a balancer every connection comes from it: no cap per address there.
     : table_(std::size_t(options.maxConnections), options.forwardedFor ? 0 : std::size_t(options.maxPerAddress)),
       tls_(tlsContext(options)), workers_(std::size_t(options.threads)), control_(asio::make_strand(io_)),
@@ -55,7 +57,8 @@ Server::Server(const Options &options)
                                                   workers_,
                                                   tls_ ? &*tls_ : nullptr,
                                                   options.forwardedFor,
-                                                  std::chrono::seconds(options.readTimeout)} {}
+                                                  std::chrono::seconds(options.readTimeout),
+                                                  metrics} {}
 
 int Server::bind(const std::string &host, int port) {
     boost::system::error_code ec;

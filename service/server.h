@@ -14,6 +14,7 @@
 #include "service/connection.h"
 #include "service/connection_table.h"
 #include "service/context.h"
+#include "service/operations.h"
 #include "service/options.h"
 #include "service/router.h"
 
@@ -24,8 +25,8 @@ namespace glintara::service {
 class Server {
 public:
     // Nothing when the certificate or key cannot be loaded.
-    static std::unique_ptr<Server> make(ServiceContext &context, const Options &options);
-    explicit Server(const Options &options);
+    static std::unique_ptr<Server> make(ServiceContext &context, Operations &operations, const Options &options);
+    Server(const Options &options, Metrics &metrics);
 
     // Binds to host and port (0: any free port); the bound port, or -1.
     int bind(const std::string &host, int port);

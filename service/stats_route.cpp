@@ -1,22 +1,13 @@
 #include "service/routes.h"
 
+#include "service/bearer_guard.h"
 #include "service/reply.h"
 
 namespace glintara::service {
 namespace {
 
 void handleStats(ServiceContext &context, const HttpRequest &req, HttpResponse &res) {
-    if (!context.statsToken) return replyError(res, 404, "not found");
-    std::string sent = req.header("Authorization");
-    constexpr std::string_view kBearer = "Bearer ";
-    bool bearer = sent.starts_with(kBearer);
-    // Compared in full even without the scheme, so the time tells nothing about the token.
-    bool same =
-        sameSecret(bearer ? std::string_view(sent).substr(kBearer.size()) : std::string_view(), *context.statsToken);
-    if (!bearer || !same) {
-        res.setHeader("WWW-Authenticate", "Bearer");
-        return replyError(res, 401, "wrong or missing token");
-    }
+    if (!bearerAllows(context.statsToken, req, res)) return;
     std::optional<nlohmann::json> counts = context.store.stats();
     if (!counts) return replyError(res, 500, "counts unavailable");
     replyJson(res, 200, *counts);
