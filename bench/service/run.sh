@@ -74,7 +74,7 @@ start_service() {
     service_pid=$!
     port=
     for _ in $(seq 100); do
-        port=$(sed -n 's|^glintara-service listening on http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/service.out")
+        port=$(sed -n 's|^glintara-service listening on http://127.0.0.1:\([0-9]*\)/.*$|\1|p' "$work/service.out")
         [ -n "$port" ] && return 0
         kill -0 "$service_pid" 2>/dev/null || break
         sleep 0.1

@@ -45,7 +45,7 @@ check() {
 service_pid=$!
 service_port=
 for _ in $(seq 100); do
-    service_port=$(sed -n 's|^glintara-service listening on http://127.0.0.1:\([0-9]*\)/$|\1|p' "$work/service.out")
+    service_port=$(sed -n 's|^glintara-service listening on http://127.0.0.1:\([0-9]*\)/.*$|\1|p' "$work/service.out")
     [ -n "$service_port" ] && break
     kill -0 "$service_pid" 2>/dev/null || break
     sleep 0.1
