@@ -248,9 +248,12 @@ void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
     }
     if (probe->started) return;
     probe->started = true;
-    int w = 0, h = 0;
-    if (std::sscanf(env("GLINTARA_PROBE_RESIZE").c_str(), "%dx%d", &w, &h) == 2) gtk_window_resize(probe->window, w, h);
-    guint wait = guint(std::atoi(env("GLINTARA_PROBE_WAIT_MS").c_str()));
+    const std::string size = env("GLINTARA_PROBE_RESIZE"); // WxH
+    char *x = nullptr, *end = nullptr;
+    const long w = std::strtol(size.c_str(), &x, 10);
+    const long h = *x == 'x' ? std::strtol(x + 1, &end, 10) : 0;
+    if (x != size.c_str() && end && end != x + 1) gtk_window_resize(probe->window, int(w), int(h));
+    guint wait = guint(std::strtoul(env("GLINTARA_PROBE_WAIT_MS").c_str(), nullptr, 10));
     g_timeout_add(
         wait,
         [](gpointer data) -> gboolean {
@@ -265,7 +268,7 @@ void onLoadChanged(WebKitWebView *, WebKitLoadEvent event, gpointer data) {
 void probeAttach(GtkWindow *window, WebKitWebView *view) {
     auto *probe = new Probe{window, view, false, {}};
     probe->report["launchEpochMs"] = launchEpochMs();
-    probe->kills = std::atoi(env("GLINTARA_PROBE_KILLS").c_str());
+    probe->kills = int(std::strtol(env("GLINTARA_PROBE_KILLS").c_str(), nullptr, 10));
     if (GApplication *app = g_application_get_default())
         g_signal_connect_swapped(app, "activate", G_CALLBACK(+[](Probe *p) { ++p->activations; }), probe);
     g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), probe);
