@@ -141,7 +141,7 @@ int runReport(const Options &o) {
     std::vector<bot::LevelStats> stats = bot::playLevels(levels, o.plan, progressBar(start));
     double seconds = secondsSince(start);
 
-    const size_t count = static_cast<size_t>(o.to - o.from + 1);
+    const size_t count = static_cast<size_t>(o.to) - static_cast<size_t>(o.from) + 1;
     json doc = planJson(o);
     doc["from"] = o.from;
     doc["to"] = o.to;
