@@ -24,7 +24,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt=("${root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q)
   # Servers the tests start themselves (nginx, PostgreSQL) must not be started by their packages:
   # nginx would take port 80 and, where that fails, leave its package half installed.
-  policy=/usr/sbin/policy-rc.d
+  policy=${DPKG_ROOT:-}/usr/sbin/policy-rc.d
   own_policy=
   if [ ! -e "$policy" ]; then
     printf '#!/bin/sh\nexit 101\n' | "${root[@]}" tee "$policy" >/dev/null
