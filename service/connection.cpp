@@ -78,10 +78,11 @@ public:
         asio::dispatch(stream_.get_executor(), [self = this->shared_from_this()] { self->handshake(); });
     }
 
-    // From any thread: closes now, or after the answer being made.
+    // From any thread: closes an idle connection now; one with a request under way (arriving or
+    // being answered) after its answer, within the read deadline.
     void shutdown() {
         asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
-            if (self->answering_) self->closeAfterAnswer_ = true;
+            if (self->answering_ || self->requestUnderWay()) self->closeAfterAnswer_ = true;
             else self->lowest().close();
         });
     }
@@ -222,7 +223,8 @@ private:
     }
 
     void afterWrite() {
-        const bool keep = response_->keep_alive();
+        // A stop that came while the answer was on its way closes the connection after it.
+        const bool keep = response_->keep_alive() && !closeAfterAnswer_;
         serializer_.reset();
         response_.reset();
         answering_ = false;
@@ -256,6 +258,12 @@ private:
         double ms = elapsedMs();
         logRequest(method, path, status, ms);
         env_.metrics.countRequest(routeLabel(path), status, ms / 1000);
+    }
+
+    // Bytes of a request read, parsed or still waiting in the socket.
+    bool requestUnderWay() {
+        beast::error_code ignored;
+        return buffer_.size() > 0 || (parser_ && parser_->got_some()) || lowest().socket().available(ignored) > 0;
     }
 
     // Beast keeps the method and target once the request line has parsed, before the headers.

@@ -3,17 +3,25 @@
 namespace glintara::service {
 
 std::optional<ConnectionTable::Id> ConnectionTable::open(const std::string &address, Close close) {
+    std::vector<Close> evicted;
+    std::optional<Id> id = admit(address, std::move(close), evicted);
+    for (Close &evict : evicted) evict();
+    return id;
+}
+
+std::optional<ConnectionTable::Id> ConnectionTable::admit(const std::string &address, Close close,
+                                                          std::vector<Close> &evicted) {
     std::lock_guard lock(mutex_);
     auto found = addresses_.find(address);
     if (perAddress_ > 0 && found != addresses_.end() && found->second.open >= perAddress_) {
         std::optional<Id> oldest = firstIdle(found->second.idle);
         if (!oldest) return std::nullopt;
-        closeNow(*oldest);
+        evicted.push_back(letGo(*oldest));
     }
     if (entries_.size() >= total_) {
         std::optional<Id> oldest = firstIdle(idle_);
         if (!oldest) return std::nullopt;
-        closeNow(*oldest);
+        evicted.push_back(letGo(*oldest));
     }
     Id id = nextId_++;
     entries_.emplace(id, Entry{address, std::move(close), std::nullopt});
@@ -46,8 +54,12 @@ void ConnectionTable::remove(Id id) {
 }
 
 void ConnectionTable::closeAll() {
-    std::lock_guard lock(mutex_);
-    for (auto &[id, entry] : entries_) entry.close();
+    std::vector<Close> closes;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto &[id, entry] : entries_) closes.push_back(entry.close);
+    }
+    for (Close &close : closes) close();
 }
 
 std::size_t ConnectionTable::size() {
@@ -60,11 +72,11 @@ std::optional<ConnectionTable::Id> ConnectionTable::firstIdle(const std::map<std
     return idle.begin()->second;
 }
 
-void ConnectionTable::closeNow(Id id) {
+ConnectionTable::Close ConnectionTable::letGo(Id id) {
     // Taken out before its Close runs, so its room is free for the new connection at once.
     Close close = std::move(entries_.at(id).close);
     forget(id);
-    close();
+    return close;
 }
 
 void ConnectionTable::forget(Id id) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace glintara::service {
 
@@ -15,8 +16,8 @@ namespace glintara::service {
 class ConnectionTable {
 public:
     using Id = std::uint64_t;
-    // Called (under the table's lock, so it must only hand the work on) to close a connection
-    // the table has let go of.
+    // Called outside the table's lock to close a connection the table has let go of: closing may
+    // end the connection, whose end removes it from the table.
     using Close = std::function<void()>;
 
     // perAddress 0: no cap per address (behind a balancer every connection comes from it).
@@ -45,7 +46,9 @@ private:
     };
     // The connection idle longest among `idle`.
     static std::optional<Id> firstIdle(const std::map<std::uint64_t, Id> &idle);
-    void closeNow(Id id);
+    std::optional<Id> admit(const std::string &address, Close close, std::vector<Close> &evicted);
+    // Out of the table; its Close, for the caller to run once the lock is released.
+    Close letGo(Id id);
     void forget(Id id);
 
     const std::size_t total_, perAddress_;

@@ -183,9 +183,15 @@ TEST_P(ServiceLimits, WhenTheConnectionsAreCappedTheOldestIdleOneMakesRoom) {
             EXPECT_EQ(kept[i]->answer().first, 200) << i;
         }
 
-        // All four in the middle of a head: none is idle, so a fifth is turned away.
-        for (int i = 1; i < 4; ++i) ASSERT_TRUE(kept[i]->send("GET /seasons.json HTTP/1.1\r\n"));
-        ASSERT_TRUE(newcomer.send("GET /seasons.json HTTP/1.1\r\n"));
+        // Four new connections in the middle of their first head: none is idle, so a fifth is
+        // turned away. (Connections that were idle would race the service's reading of the bytes
+        // that make them busy; new ones are never idle, and are taken in the order they came.)
+        start({option, "4"});
+        std::vector<std::unique_ptr<RawSocket>> busy;
+        for (int i = 0; i < 4; ++i) {
+            busy.push_back(std::make_unique<RawSocket>(service->port()));
+            ASSERT_TRUE(busy.back()->send("GET /seasons.json HTTP/1.1\r\n"));
+        }
         RawSocket refused(service->port());
         refused.send(keptAliveGet());
         EXPECT_TRUE(refused.closedByPeer(10));

@@ -132,6 +132,35 @@ TEST_P(Operations, OptionsComeFromTheEnvironmentAndAFlagWins) {
     EXPECT_EQ(metrics("t0ken")->status, 200);
 }
 
+// SIGTERM with a sync under way, sent whole or with half its body still to come: the service
+// stops taking connections, answers the sync, keeps it, and ends with 0.
+TEST_P(Operations, ASyncUnderWayWhenTheServiceIsToldToStopIsAnsweredAndKept) {
+    const std::string body = syncBody(40, 1);
+    const std::string request = "POST /api/sync HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+                                "Content-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    for (std::size_t sentBeforeStop : {request.size(), request.size() - body.size() / 2}) {
+        SCOPED_TRACE(sentBeforeStop);
+        start();
+        RawSocket socket(service->port());
+        // Answered once first, so the service has taken the connection before the stop comes.
+        ASSERT_TRUE(socket.send("GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_EQ(socket.answer().first, 200);
+        ASSERT_TRUE(socket.send(request.substr(0, sentBeforeStop)));
+        const int port = service->port();
+        auto stopped = std::async(std::launch::async, [&] { return service->stop(); });
+        // Once a new connection is refused, the stop has begun.
+        while (RawSocket(port).connected()) {}
+        ASSERT_TRUE(socket.send(request.substr(sentBeforeStop)));
+        EXPECT_EQ(socket.answer().first, 200);
+        EXPECT_EQ(stopped.get(), 0);
+    }
+    start();
+    auto again = post("/api/sync", syncBody(0, 2), "application/json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(json::parse(again->body)["gems"], 40);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sqlite, Operations, ::testing::Values(sqliteBackend()), backendName);
 INSTANTIATE_TEST_SUITE_P(Postgres, Operations, ::testing::Values(pgBackend()), backendName);
 
