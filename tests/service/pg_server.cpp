@@ -146,10 +146,8 @@ std::string PgServer::freshDatabase() {
     return uri(name);
 }
 
-namespace {
-
-std::string pgQuery(const std::vector<std::string> &storeArgs, const std::string &sql) {
-    PGconn *conn = PQconnectdb(databaseOf(storeArgs).c_str());
+std::string pgRun(const std::string &uri, const std::string &sql) {
+    PGconn *conn = PQconnectdb(uri.c_str());
     PGresult *result = PQexec(conn, sql.c_str());
     ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
@@ -157,6 +155,12 @@ std::string pgQuery(const std::vector<std::string> &storeArgs, const std::string
     PQclear(result);
     PQfinish(conn);
     return first;
+}
+
+namespace {
+
+std::string pgQuery(const std::vector<std::string> &storeArgs, const std::string &sql) {
+    return pgRun(databaseOf(storeArgs), sql);
 }
 
 } // namespace

@@ -37,5 +37,7 @@ private:
 // The service on a fresh database of the shared server, with a secret file in the test's folder,
 // for the tests parameterised by backend.
 Backend pgBackend();
+// Runs one SQL statement on the database at `uri`; the first column of its first row, or "".
+std::string pgRun(const std::string &uri, const std::string &sql);
 
 } // namespace glintara::service

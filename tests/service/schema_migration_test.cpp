@@ -108,17 +108,6 @@ bool sqliteMigrate(const std::string &file, std::string &error) {
     return done;
 }
 
-std::string pgRun(const std::string &uri, const std::string &sql) {
-    PGconn *conn = PQconnectdb(uri.c_str());
-    PGresult *result = PQexec(conn, sql.c_str());
-    ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) ADD_FAILURE() << sql << ": " << PQerrorMessage(conn);
-    std::string first = PQntuples(result) > 0 && PQnfields(result) > 0 ? PQgetvalue(result, 0, 0) : "";
-    PQclear(result);
-    PQfinish(conn);
-    return first;
-}
-
 bool pgMigrate(const std::string &uri, std::string &error) {
     PGconn *conn = PQconnectdb(uri.c_str());
     bool done = migratePg(conn, error);
