@@ -78,12 +78,15 @@ public:
         asio::dispatch(stream_.get_executor(), [self = this->shared_from_this()] { self->handshake(); });
     }
 
-    // From any thread: closes an idle connection now; one with a request under way (arriving or
-    // being answered) after its answer, within the read deadline.
+    // From any thread, for a stop: ends an idle connection now; one with a request under way
+    // (arriving, being answered or already sent after the last answer) after that answer, within
+    // the read deadline.
     void shutdown() {
         asio::post(stream_.get_executor(), [self = this->shared_from_this()] {
-            if (self->answering_ || self->requestUnderWay()) self->closeAfterAnswer_ = true;
-            else self->lowest().close();
+            self->stopping_ = true;
+            // Cancelled, not closed: a read that has already taken a request's first bytes from
+            // the socket still hands them over, and that request is answered.
+            if (!self->answering_ && !self->requestUnderWay()) self->lowest().cancel();
         });
     }
 
@@ -105,6 +108,7 @@ private:
     // Between requests: idle (and first to be closed when the caps are reached) until a byte comes.
     void waitForRequest() {
         if (buffer_.size() > 0) return readHead();
+        if (stopping_ && !requestUnderWay()) return closeGently();
         env_.table.idle(*id_);
         lowest().expires_after(kIdleTimeout);
         stream_.async_read_some(buffer_.prepare(1024),
@@ -206,7 +210,7 @@ private:
             message.body() = std::move(answer.body);
             message.prepare_payload();
         }
-        message.keep_alive(keepAlive_ && !closeAfterAnswer_);
+        message.keep_alive(keepAlive_ && !stopping_);
         serializer_.emplace(message);
         writeSome();
     }
@@ -223,8 +227,7 @@ private:
     }
 
     void afterWrite() {
-        // A stop that came while the answer was on its way closes the connection after it.
-        const bool keep = response_->keep_alive() && !closeAfterAnswer_;
+        const bool keep = response_->keep_alive();
         serializer_.reset();
         response_.reset();
         answering_ = false;
@@ -294,7 +297,7 @@ private:
     Clock::time_point started_ = Clock::now();
     unsigned version_ = 11;
     bool keepAlive_ = false, headOnly_ = false;
-    bool answering_ = false, closeAfterAnswer_ = false;
+    bool answering_ = false, stopping_ = false;
 };
 
 template <class Stream> void admit(Stream stream, const ConnectionEnv &env, std::string peer) {
