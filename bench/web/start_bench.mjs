@@ -9,9 +9,13 @@
 // - the desktop program's launch to its first painted frame under Xvfb (glintara-probe), and
 //   how much of that passes before its page's navigation starts (the program's, GTK's and
 //   WebKit's own start);
-// - a CPU profile of the start up to the first map frame, self time summed by function.
+// - a CPU profile of the start up to the first map frame, self time summed by function;
+// - every task of 50 ms or more of each start, when it began and how long it ran.
 // The starts of the builds alternate, so a busy machine weighs on all alike.
-// Run: make bench-start [BASE=<baseline build folder>]
+// CPU_SLOWDOWN=4 slows the page's CPU fourfold (DevTools' throttling, as Lighthouse's phone
+// profile does); the tasks are then watched until 3 s after the first map frame, as the slowed
+// start reaches its timers later.
+// Run: make bench-start [BASE=<baseline build folder>] [CPU_SLOWDOWN=<rate>]
 //   or: node bench/web/start_bench.mjs [build folder] [baseline build folder]
 // A build folder holds dist/ and src/glintara-probe; a baseline of an older commit is made
 // with `git worktree add <dir> <commit>` and `make -C <dir> BUILD=<folder> build`.
@@ -27,6 +31,8 @@ const HOST_RUNS = 9;
 const START_WINDOW_MS = 3000; // past the splash (1.7 s), the daily gift (1.9 s) and the update check (2.5 s)
 const TOP_FUNCTIONS = 15;
 const VIEWPORT = { width: 1100, height: 800 };
+const SLOWDOWN = Number(process.env.CPU_SLOWDOWN || 1);
+if (!(SLOWDOWN >= 1)) throw new Error(`CPU_SLOWDOWN must be a number of 1 or more, not ${process.env.CPU_SLOWDOWN}`);
 
 const folder = (arg) => (isAbsolute(arg) ? arg : join(root, arg));
 const builds = [{ name: 'this build', dir: folder(process.argv[2] || 'build') }];
@@ -43,7 +49,7 @@ const WATCH = () => {
   const s = (window.__startBench = { mapAt: null, tasks: [] });
   try {
     new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) s.tasks.push({ ms: e.duration });
+      for (const e of list.getEntries()) s.tasks.push({ at: e.startTime, ms: e.duration });
     }).observe({ type: 'longtask', buffered: true });
   } catch { /* no long-task timing: none reported */ }
   const fillRect = CanvasRenderingContext2D.prototype.fillRect;
@@ -88,21 +94,22 @@ async function startInBrowser(browser, url, profiled) {
   const context = await browser.newContext({ viewport: VIEWPORT });
   await context.addInitScript(WATCH);
   const page = await context.newPage();
-  let cdp = null;
+  const cdp = profiled || SLOWDOWN > 1 ? await context.newCDPSession(page) : null;
+  if (SLOWDOWN > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: SLOWDOWN });
   if (profiled) {
-    cdp = await context.newCDPSession(page);
     await cdp.send('Profiler.enable');
     await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
     await cdp.send('Profiler.start');
   }
   await page.goto(url);
   await page.waitForFunction(() => window.__startBench.mapAt !== null, null, { timeout: 20000, polling: 10 });
-  const profile = cdp ? (await cdp.send('Profiler.stop')).profile : null;
+  const profile = profiled ? (await cdp.send('Profiler.stop')).profile : null;
   const mapAt = await page.evaluate(() => window.__startBench.mapAt);
-  await page.waitForFunction((ms) => performance.now() > ms, START_WINDOW_MS, { timeout: 20000 });
+  const until = SLOWDOWN > 1 ? mapAt + START_WINDOW_MS : START_WINDOW_MS;
+  await page.waitForFunction((ms) => performance.now() > ms, until, { timeout: 20000 });
   const tasks = await page.evaluate(() => window.__startBench.tasks);
   await context.close();
-  return { mapAt, longest: Math.max(0, ...tasks.map((t) => t.ms)), profile };
+  return { mapAt, longest: Math.max(0, ...tasks.map((t) => t.ms)), tasks, profile };
 }
 
 // Self time by function, in ms; wasm functions and page scripts by name, the rest by kind.
@@ -142,6 +149,7 @@ for (const b of pages) {
   b.server = await serve(b.isFloor ? b.dir : join(b.dir, 'dist'));
   b.map = [];
   b.longest = [];
+  b.tasks = [];
   b.host = [];
   b.navigation = [];
   b.withHost = !b.isFloor && existsSync(join(b.dir, 'src', 'glintara-probe'));
@@ -154,6 +162,7 @@ try {
       const run = await startInBrowser(browser, b.server.url, false);
       b.map.push(run.mapAt);
       b.longest.push(run.longest);
+      b.tasks.push({ mapAt: run.mapAt, list: run.tasks });
     }
   }
   for (const b of builds) b.profile = selfTimes((await startInBrowser(browser, b.server.url, true)).profile);
@@ -171,10 +180,12 @@ try {
   rmSync(floor.dir, { recursive: true, force: true });
 }
 
-console.log(`headless Chromium, 1100x800, ${RUNS} fresh contexts each: median [min..max]`);
+const slowed = SLOWDOWN > 1 ? `, CPU slowed ${SLOWDOWN}x` : '';
+const span = SLOWDOWN > 1 ? `up to ${START_WINDOW_MS / 1000} s after the first map frame` : `of the first ${START_WINDOW_MS / 1000} s`;
+console.log(`headless Chromium, 1100x800${slowed}, ${RUNS} fresh contexts each: median [min..max]`);
 for (const b of builds) {
   console.log(`  ${b.name}: navigation to first map frame ${spread(b.map)}`);
-  console.log(`  ${b.name}: longest main-thread task of the first ${START_WINDOW_MS / 1000} s ` +
+  console.log(`  ${b.name}: longest main-thread task ${span} ` +
               `${spread(b.longest)}   (0 = none of 50 ms or more)`);
 }
 console.log(`  ${floor.name} (entry page, style and splash; one canvas fill in the first frame): ${spread(floor.map)}`);
@@ -191,4 +202,12 @@ if (builds.length === 2) {
 for (const b of builds) {
   console.log(`CPU profile of one start up to the first map frame, ${b.name}: self time by function`);
   for (const [name, ms] of b.profile.slice(0, TOP_FUNCTIONS)) console.log(`  ${ms.toFixed(1).padStart(7)} ms  ${name}`);
+}
+// A task is marked * when it began before the first map frame was painted.
+for (const b of builds) {
+  console.log(`tasks of 50 ms or more, ${b.name}: duration at start from navigation, ms (* before the first map frame)`);
+  b.tasks.forEach((run, i) => {
+    const list = run.list.map((t) => `${t.ms.toFixed(0)} at ${t.at.toFixed(0)}${t.at < run.mapAt ? '*' : ''}`);
+    console.log(`  start ${i + 1} (map at ${run.mapAt.toFixed(0)}): ${list.join(', ') || 'none'}`);
+  });
 }

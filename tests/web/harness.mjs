@@ -18,11 +18,11 @@ export const serviceProgram = () =>
 
 // Starts glintara-service on 127.0.0.1 with its database (and the secret made beside it) in
 // `dataDir`, serving `web` at / (on `port`, else a free one); resolves to
-// { url, port, log, stop } once it listens. `extra` adds arguments.
-export function spawnService(dataDir, { web = distFolder(), port = 0, extra = [] } = {}) {
+// { url, port, log, stop } once it listens. `extra` adds arguments; `program` is another build's service.
+export function spawnService(dataDir, { web = distFolder(), port = 0, extra = [], program = serviceProgram() } = {}) {
   const args = ['--host', '127.0.0.1', '--port', String(port), '--db', join(dataDir, 'glintara.db'),
     '--web', web, ...extra];
-  const child = spawn(serviceProgram(), args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(program, args, { stdio: ['ignore', 'pipe', 'pipe'] });
   // One line per request: kept for the failure message, not printed.
   let log = '';
   child.stderr.on('data', (chunk) => { log += chunk; });
@@ -50,12 +50,13 @@ export function spawnService(dataDir, { web = distFolder(), port = 0, extra = []
 }
 
 // The page in `folder` served by the game service on a free port, its data in a temporary
-// folder; resolves to { url, stop }, and `stop` ends the service and removes the folder.
-export async function serve(folder = distFolder()) {
+// folder (by `program` when given); resolves to { url, stop }, and `stop` ends the service and
+// removes the folder.
+export async function serve(folder = distFolder(), program = serviceProgram()) {
   const data = mkdtempSync(join(tmpdir(), 'glintara-web-'));
   const remove = () => rmSync(data, { recursive: true, force: true });
   try {
-    const service = await spawnService(data, { web: folder });
+    const service = await spawnService(data, { web: folder, program });
     return { url: service.url, stop: async () => { await service.stop(); remove(); } };
   } catch (e) {
     remove();
