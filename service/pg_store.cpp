@@ -97,6 +97,7 @@ Outcome outcomeOf(PGconn *conn, const PGresult *result) {
 
 Result run(PGconn *conn, const Statement &statement, const std::vector<std::string> &params) {
     std::vector<const char *> values;
+    values.reserve(params.size());
     for (const std::string &param : params) values.push_back(param.c_str());
     return Result(PQexecPrepared(conn, statement.name, statement.params, values.data(), nullptr, nullptr, 0));
 }

@@ -27,7 +27,7 @@ struct Band {
 
 Band bandFor(const BalanceMark &m) {
     if (m.reroll) return {"#8e5bd6", 0.35};
-    if (m.adjust < 0) return {"#e0524f", 0.16 + 0.1 * (-m.adjust / 2 - 1)};
+    if (m.adjust < 0) return {"#e0524f", 0.16 + 0.1 * (-m.adjust / 2.0 - 1)};
     if (m.adjust > 0) return {"#3aa25a", std::min(0.12 + 0.03 * m.adjust, 0.55)};
     return {};
 }

@@ -87,12 +87,13 @@ std::string looksCardHtml(const std::vector<LookTile> &looks) {
         heading("Choose a look") + sub("Each look has its own levels and difficulty.") + "<div class=\"m3-looks\">";
     for (const LookTile &t : looks) {
         std::string id = escapeHtml(t.id);
-        std::string line = escapeHtml(t.audience);
-        out +=
-            button(t.on ? "m3-look on" : "m3-look", Act::SetLook,
-                   "<span class=\"m3-pics\"><img alt=\"\" src=\"./art/" + id + "/t0.webp\"><img alt=\"\" src=\"./art/" +
-                       id + "/t1.webp\"></span><b>" + escapeHtml(t.name) + "</b><small>" + line + "</small>",
-                   "data-v=\"" + id + "\"" + (t.on ? " aria-current=\"true\"" : ""));
+        std::string body = "<span class=\"m3-pics\">";
+        for (const char *tile : {"t0", "t1"})
+            body.append("<img alt=\"\" src=\"./art/").append(id).append("/").append(tile).append(".webp\">");
+        body.append("</span><b>").append(escapeHtml(t.name)).append("</b><small>");
+        body.append(escapeHtml(t.audience)).append("</small>");
+        out += button(t.on ? "m3-look on" : "m3-look", Act::SetLook, body,
+                      "data-v=\"" + id + "\"" + (t.on ? " aria-current=\"true\"" : ""));
     }
     return out + "</div>" + link(Act::Close, "Close");
 }

@@ -210,7 +210,7 @@ void MetaHub::sync(const SyncOptions &options, std::function<void(SyncResult)> d
     // The body is the wallet of this moment; the answer merges into the wallet of its own moment.
     SyncRequest call = syncRequest(store_->s, h_.game, options.join);
     postSync({*p_.http, p_.storage, p_.secureRandom}, settings_.serviceBase, std::move(call.body), options.keepalive,
-             [this, done, sent = call.sent, join = options.join](const PostSyncAnswer &answer) {
+             [this, done = std::move(done), sent = call.sent, join = options.join](const PostSyncAnswer &answer) {
                  syncing_ = false;
                  SyncResult result = synced(answer, sent, join);
                  if (done) done(result);
