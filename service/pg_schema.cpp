@@ -1,8 +1,9 @@
 #include "service/pg_schema.h"
 
-#include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "base/whole_number.h"
 #include "service/schema_steps.h"
 
 namespace glintara::service {
@@ -49,7 +50,9 @@ bool migratePg(PGconn *conn, std::string &error) {
     Result found(PQexec(conn, kBegin));
     if (PQresultStatus(found.get()) != PGRES_TUPLES_OK || PQntuples(found.get()) != 1)
         return fail(conn, error, "cannot read the schema version");
-    auto steps = stepsFrom(std::atoi(PQgetvalue(found.get(), 0, 0)));
+    std::optional<int> stored = wholeNumber<int>(PQgetvalue(found.get(), 0, 0));
+    if (!stored) return fail(conn, error, "cannot read the schema version");
+    auto steps = stepsFrom(*stored);
     if (auto *reason = std::get_if<std::string>(&steps)) {
         error = *reason;
         PQclear(PQexec(conn, "ROLLBACK"));
