@@ -1,6 +1,6 @@
 # The page: engine and front-end compiled to WebAssembly with Debian's emscripten
 # ($(BUILD)/wasm), packaged into $(BUILD)/dist/ (index.html, assets/index-<hash>.js/.wasm).
-.PHONY: web bench-web bench-shell bench-start
+.PHONY: web bench-web bench-shell bench-start bench-phone
 
 web: configure
 	@cmake --build $(BUILD) --target glintara_page -j$(JOBS)
@@ -18,3 +18,8 @@ bench-shell: build
 BASE ?=
 bench-start: build
 	@node bench/web/start_bench.mjs $(BUILD) $(BASE)
+
+# Lighthouse's mobile profile and desktop preset against the page as the service serves it on
+# 127.0.0.1: medians of three first visits, beside the build folder BASE when given.
+bench-phone: build
+	@node bench/phone/phone_bench.mjs $(BUILD) $(BASE)
