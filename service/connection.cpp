@@ -53,12 +53,6 @@ std::pair<std::string_view, std::string_view> requestLineOf(std::string_view buf
     return {line.substr(0, space), rest.substr(0, std::min(rest.find_first_of(" ?"), rest.size()))};
 }
 
-// Whether the buffered start of a head that ran over its cap holds a request line over its own.
-bool requestLineTooLong(std::string_view buffered) {
-    return buffered.substr(0, kMaxRequestLine + 1).find("\r\n") == std::string_view::npos &&
-           buffered.size() > kMaxRequestLine;
-}
-
 // The peer went away or the socket was closed: nothing to answer.
 bool peerGone(const beast::error_code &ec) {
     return ec.category() != http::make_error_code(http::error::end_of_stream).category() ||
@@ -151,7 +145,9 @@ private:
         if (peerGone(ec)) return;
         if (parser_->is_header_done()) return refuse(ec == http::error::body_limit ? 413 : 400);
         if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
-            return refuse(requestLineTooLong(bufferText()) ? 414 : 431);
+            // The parser takes the request line and each header line from the buffer as it
+            // completes them, so which limit was met shows only in what it has read.
+            return refuse(startLineRead() ? 431 : 414);
         refuse(ec == http::error::body_limit ? 413 : 400);
     }
 

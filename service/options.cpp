@@ -36,7 +36,6 @@ The game service: season file, cloud sync, daily hello, update files and the web
 namespace {
 
 constexpr Flag kFlags[] = {
-    {"--help", 0},
     {"--forwarded-for", 0},
     {"--host"},
     {"--port"},
@@ -73,10 +72,6 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     };
     for (const Arg &arg : readArgs(words, {.flags = kFlags})) {
         const std::string name(arg.word);
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            return options;
-        }
         if (arg.kind != Arg::Kind::Flag && arg.kind != Arg::Kind::Missing)
             return "unknown option " + name + " (see --help)";
         if (name == "--forwarded-for") {

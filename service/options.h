@@ -20,7 +20,6 @@ struct Options {
     int maxConnections = 0;    // 0: from the descriptor limit
     int maxPerAddress = 64;
     int readTimeout = 10; // seconds, for the whole head and again for the whole body
-    bool help = false;
 };
 
 extern const char *const kUsage;

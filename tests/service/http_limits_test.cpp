@@ -49,6 +49,8 @@ TEST_P(ServiceLimits, RequestsPastALimitOrMalformedAreRefusedAndTheConnectionClo
         {"request line over the whole head's cap", "GET /" + std::string(40'000, 'a') + " HTTP/1.1\r\n\r\n", 414},
         {"101 header lines", "GET /seasons.json HTTP/1.1\r\nHost: x\r\n" + manyHeaders + "\r\n", 431},
         {"head over 16 KB", "GET /seasons.json HTTP/1.1\r\nHost: x\r\n" + bigHeaders + "\r\n", 431},
+        {"one header line over the whole head's cap",
+         "GET /seasons.json HTTP/1.1\r\nHost: x\r\nX-Long: " + std::string(40'000, 'a') + "\r\n\r\n", 431},
         {"body over 64 KB by its length", syncRequest("Content-Length: 70000\r\n", std::string(70'000, ' ')), 413},
         {"chunked body over 64 KB",
          syncRequest("Transfer-Encoding: chunked\r\n", chunk(half) + chunk(half) + "0\r\n\r\n"), 413},
