@@ -1,11 +1,14 @@
-# GLINTARA_FUZZ: the libFuzzer targets of fuzz/ (`make fuzz`), in a build folder of their own
-# configured with clang. Every library is compiled with the fuzzer's coverage hooks and the
-# sanitizers, so a target sees into the code it drives.
-option(GLINTARA_FUZZ "Build the libFuzzer targets of fuzz/ (clang only)" OFF)
+# GLINTARA_FUZZ: the libFuzzer targets of fuzz/ (`make fuzz`), built in the sanitized folder of
+# `make test-sanitize` so CI compiles the libraries once for both. Every library gets the fuzzer's
+# coverage hooks on top of the sanitizers (a test program just ignores them); only the targets
+# link libFuzzer itself (fuzz/CMakeLists.txt).
+option(GLINTARA_FUZZ "Build the libFuzzer targets of fuzz/ (clang, with GLINTARA_SANITIZE)" OFF)
 if(GLINTARA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "GLINTARA_FUZZ needs clang (CXX=clang++): libFuzzer is clang's")
+    message(FATAL_ERROR "GLINTARA_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++): libFuzzer is clang's")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
-  add_link_options(-fsanitize=address,undefined)
+  if(NOT GLINTARA_SANITIZE)
+    message(FATAL_ERROR "GLINTARA_FUZZ needs GLINTARA_SANITIZE: a target must end on the first memory fault")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

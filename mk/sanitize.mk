@@ -1,10 +1,25 @@
-# `make test-sanitize`: every test of `make test` against a build under AddressSanitizer and
+# `make test-sanitize`: the tests of `make test` against a build under AddressSanitizer and
 # UndefinedBehaviorSanitizer in $(SANITIZE_BUILD), the page included (its own dist/ there).
-# -O1 as the sanitizers advise: it compiles much faster than -O3 and keeps stacks readable.
+# The folder is clang's and carries the fuzzer's coverage hooks too, so `make fuzz` (mk/fuzz.mk)
+# reuses its libraries instead of compiling everything again. -O1 as the sanitizers advise: it
+# compiles much faster than -O3 and keeps stacks readable.
+#
+# Left out ($(SANITIZE_SKIP)), because they test the machine's setup rather than our memory use
+# and each costs a program or a server of its own:
+# - WindowTest, SyncWindow, UpdateWindow: WebKitGTK's windows under xvfb; the library and GTK
+#   are not built with the sanitizers, and the bridge, assets and update code they drive are
+#   covered by host_tests' unit tests here and by the fuzz targets.
+# - nginx_edge, systemd_unit, setup: Debian's nginx, systemd-analyze and the setup script, none
+#   of which runs our compiled code beyond starting the service.
 SANITIZE_BUILD ?= build-sanitize
-.PHONY: test-sanitize
+SANITIZE_SKIP  ?= ^((WindowTest|SyncWindow|UpdateWindow)\..*|nginx_edge|systemd_unit|setup)$$
+.PHONY: test-sanitize sanitize-configure
 
-test-sanitize: setup
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE='-O1 -DNDEBUG' -DGLINTARA_SANITIZE=ON -DGLINTARA_VERSION=$(VERSION) >/dev/null
+sanitize-configure: setup
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE='-O1 -DNDEBUG' -DGLINTARA_SANITIZE=ON -DGLINTARA_FUZZ=ON \
+	  -DGLINTARA_VERSION=$(VERSION) >/dev/null
+
+test-sanitize: sanitize-configure
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	@ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS)
+	@ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS) -E '$(SANITIZE_SKIP)'
