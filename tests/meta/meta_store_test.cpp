@@ -89,7 +89,7 @@ TEST(MetaStoreLoad, UnknownFieldsSurviveASave) {
     EXPECT_EQ(saved["later"], json({1, 2}));
     EXPECT_EQ(saved["daily"]["streak"], 4);
     EXPECT_EQ(saved["seasons"]["w"]["bonus"], true);
-    EXPECT_EQ(saved["seasons"]["w"]["free"], json({0}));
+    EXPECT_EQ(saved["seasons"]["w"]["free"], json::array({0}));
     EXPECT_EQ(saved["v"], 1);
 }
 
