@@ -48,7 +48,10 @@ struct Playthrough {
             const int nid = board.nid, score = board.score;
             Phases phases;
             if (pick.nextInt(10) == 0) {
-                phases = board.smash(pick.nextInt(8), pick.nextInt(8));
+                // One draw at a time: a call's arguments are evaluated in the compiler's order.
+                const int c = pick.nextInt(8);
+                const int r = pick.nextInt(8);
+                phases = board.smash(r, c);
             } else {
                 auto pairs = legalPairs(board);
                 if (pairs.empty()) break; // a shuffle gave up
