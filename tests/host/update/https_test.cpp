@@ -39,10 +39,11 @@ protected:
     static TestCa *ca;
     static SigningKey *key;
 
-    HttpsServer server{*ca};
     std::map<std::string, Answer> answers; // path -> answer
     std::mutex seenLock;
     std::vector<httplib::Headers> seen;
+    // After what its handler reads, so it stops (and a stalled answer ends) before that goes.
+    HttpsServer server{*ca};
     BuildFacts facts{"0.3.3", "linux", "x86_64", "bin"};
     UpdateSettings settings;
 
