@@ -122,26 +122,38 @@ EM_JS(void, glintara_replay, (const double *buffer, int count), {
     R.G = [];
 });
 
-// A picture counts as ready once decoded off the main thread: drawing one that is only
-// loaded would decode it inside the frame, tens of ms for the first map frames.
+// A picture counts as ready once decoded off the main thread into a bitmap: an image element
+// drawn into the canvas is decoded again inside the frame's paint, tens of ms each on a slow
+// phone, even after its decode() has settled. Where fetch or bitmaps fail (the desktop's own
+// scheme), the decoded image element stands in.
 EM_JS(void, glintara_image_load, (int handle, const char *path), {
     var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
-    var img = new Image();
-    img.decoding = 'async';
-    img.src = UTF8ToString(path);
-    if (img.decode) img.decode().then(function() { img.glintaraDecoded = true; }, function() {});
-    R.H[handle] = img;
+    var src = UTF8ToString(path), slot = { loading: true };
+    R.H[handle] = slot;
+    function put(picture) { if (R.H[handle] === slot) R.H[handle] = picture; }
+    function element() {
+        var img = new Image();
+        img.decoding = 'async';
+        img.src = src;
+        if (img.decode) img.decode().then(function() { put(img); }, function() {});
+        else img.onload = function() { put(img); };
+    }
+    if (typeof createImageBitmap !== 'function' || typeof fetch !== 'function') return element();
+    fetch(src).then(function(r) {
+        if (!r.ok) throw new Error(r.status);
+        return r.blob();
+    }).then(function(blob) { return createImageBitmap(blob); }).then(put, element);
 });
 
 EM_JS(int, glintara_image_ready, (int handle), {
-    var img = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
-    if (!img || !img.complete || !(img.naturalWidth > 0)) return 0;
-    return !img.decode || img.glintaraDecoded ? 1 : 0;
+    var p = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
+    return p && !p.loading && (p.naturalWidth || p.width) > 0 ? 1 : 0;
 });
 
 EM_JS(int, glintara_image_size, (int handle, int vertical), {
-    var img = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
-    return img ? (vertical ? img.naturalHeight : img.naturalWidth) : 0;
+    var p = Module.glintaraCanvas && Module.glintaraCanvas.H[handle];
+    if (!p || p.loading) return 0;
+    return vertical ? p.naturalHeight || p.height : p.naturalWidth || p.width;
 });
 // clang-format on
 
