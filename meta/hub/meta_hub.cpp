@@ -42,9 +42,9 @@ void MetaHub::init(glintara::MetaHooks hooks) {
     refreshSeason();
     reapplyLooks();
 
-    if (p_.overlay) fx_ = std::make_unique<EffectsOverlay>(*p_.overlay);
-    fxMade_ = true;
-    applyFx();
+    // The overlay's sprites and first particles are idle work: in a task of their own, so the
+    // map's first frame and its HUD, asked for before, do not wait behind them.
+    p_.clock.after(0, [this] { makeOverlay(); });
 
     p_.events.onClick([this](const glintara::PageClick &click) { onClick(click); });
     p_.events.onBodyChange([this] { paint(); });
@@ -57,6 +57,12 @@ void MetaHub::init(glintara::MetaHooks hooks) {
     if (debug_) return;
     downloadSeasons();
     if (settings_.updateCheck) p_.clock.after(settings_.updateDelayMs, [this] { checkForUpdate(); });
+}
+
+void MetaHub::makeOverlay() {
+    if (p_.overlay) fx_ = std::make_unique<EffectsOverlay>(*p_.overlay);
+    fxMade_ = true;
+    applyFx();
 }
 
 void MetaHub::giveSupporterItems() {

@@ -108,6 +108,7 @@ private:
     void reopen(Panel panel, const std::string &focus = "");
     void reapplyLooks();
     void giveSupporterItems();
+    void makeOverlay();
     void downloadSeasons();
     void adoptSeasons(const std::string &body);
     void checkForUpdate();

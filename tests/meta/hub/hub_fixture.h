@@ -100,6 +100,7 @@ struct Hub {
         h.onOpen = [this] { ++opens; };
         h.onClose = [this] { ++closes; };
         hub->init(std::move(h));
+        clock.advance(0); // the tasks the start queues for at once, as the page runs them next
         return *hub;
     }
     MetaHub *operator->() { return &*hub; }

@@ -520,6 +520,8 @@ TEST(HubStart, MakesTheOverlayAndRunsTheChosenEffect) {
     h.game = h.title = "glintara";
     h.slots = gameSlots();
     t->init(h);
+    EXPECT_TRUE(offscreens.made.empty()); // not in the start's own task: the map's first frame comes first
+    t.clock.advance(0);
     EXPECT_FALSE(surface.off);
     EXPECT_EQ(offscreens.made.size(), 4u); // Halloween's bats: two motifs in two colours
     t->onClick({"fx", "off", false});
