@@ -188,10 +188,11 @@ void AppShell::frame(double now) {
     }
     p_.clock.frame(step_);
     // The map HUD comes in the task after the first frame: its style, layout and font
-    // look-ups would hold back the first picture of the map by tens of ms.
+    // look-ups would hold back the first picture of the map by tens of ms. It is not measured
+    // there, which would lay the page out in the same task: the next map drawing measures it.
     if (std::exchange(hudAfterFirstFrame_, false))
         p_.clock.after(0, [this] {
-            if (mode == Screen::Map) renderMapHud();
+            if (mode == Screen::Map) putMapHud();
         });
 }
 
@@ -273,7 +274,7 @@ void AppShell::tellTurn() {
 
 // --- screens
 
-void AppShell::renderMapHud() {
+void AppShell::putMapHud() {
     MapHud h;
     h.title = std::string(config.title);
     h.subtitle = std::string(config.subtitle);
@@ -286,6 +287,10 @@ void AppShell::renderMapHud() {
     if (meta_) h.menu = meta_->menuHtml();
     p_.page.setClass("hud", "m3-maphud");
     p_.page.html("hud", mapHudHtml(h));
+}
+
+void AppShell::renderMapHud() {
+    putMapHud();
     measureMap();
 }
 
