@@ -6,7 +6,9 @@ option(GLINTARA_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanit
 if(GLINTARA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  if(NOT EMSCRIPTEN)
+  if(EMSCRIPTEN)
+    add_link_options(--profiling-funcs)  # function names in a finding's stack, not wasm-function[N]
+  else()
     add_compile_options(-g1)  # file and line in a finding's stack
   endif()
 endif()
