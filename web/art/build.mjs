@@ -17,7 +17,7 @@ const ROOT = join(HERE, '..', '..');
 const DIST = process.env.DIST || join(ROOT, 'build', 'dist');
 const WORK = process.env.ART_WORK || join(ROOT, 'build', 'art');
 // Bump when the encoder call below changes, so every picture is made again.
-const RECIPE = 'r2';
+const RECIPE = 'r3';
 
 
 function writeIfChanged(path, text) {
@@ -45,7 +45,7 @@ function pictureJobs() {
     mkdirSync(dirname(pngPath), { recursive: true });
     mkdirSync(dirname(out), { recursive: true });
     await run('rsvg-convert', ['-w', String(w), '-h', String(h), '-o', pngPath, svgPath]);
-    await run('cwebp', ['-quiet', '-m', '4', ...enc, pngPath, '-o', out]);
+    await run('cwebp', ['-quiet', '-m', '6', ...enc, pngPath, '-o', out]);
   });
 }
 
