@@ -9,10 +9,11 @@
 # - WindowTest, SyncWindow, UpdateWindow: WebKitGTK's windows under xvfb; the library and GTK
 #   are not built with the sanitizers, and the bridge, assets and update code they drive are
 #   covered by host_tests' unit tests here and by the fuzz targets.
-# - nginx_edge, systemd_unit, setup: Debian's nginx, systemd-analyze and the setup script, none
-#   of which runs our compiled code beyond starting the service.
+# - nginx_edge, systemd_unit, setup, install: Debian's nginx, systemd-analyze, the setup script
+#   and the packages' install and apt repository, none of which runs our compiled code beyond
+#   starting the service.
 SANITIZE_BUILD ?= build-sanitize
-SANITIZE_SKIP  ?= ^((WindowTest|SyncWindow|UpdateWindow)\..*|nginx_edge|systemd_unit|setup)$$
+SANITIZE_SKIP  ?= ^((WindowTest|SyncWindow|UpdateWindow)\..*|nginx_edge|systemd_unit|setup|install)$$
 .PHONY: test-sanitize sanitize-configure
 
 sanitize-configure: setup
