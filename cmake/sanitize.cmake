@@ -8,6 +8,9 @@ if(GLINTARA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   if(EMSCRIPTEN)
     add_link_options(--profiling-funcs)  # function names in a finding's stack, not wasm-function[N]
+    # AddressSanitizer would end emscripten's runtime when main returns, destroying the globals
+    # the page's frames and events go on using; the page's runtime lives as long as the page.
+    add_link_options(-sEXIT_RUNTIME=0)
   else()
     add_compile_options(-g1)  # file and line in a finding's stack
   endif()
