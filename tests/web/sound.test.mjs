@@ -49,7 +49,8 @@ test('every named effect schedules tones or noise on the effects bus', async () 
   }
   const before = await audio(page);
   await page.evaluate(() => m3audio.play('dragon'));
-  assert.equal((await audio(page)).voices, before.voices, 'an unknown name is silent');
+  // The effects bus only: the music, started by the key press, goes on scheduling its own voices.
+  assert.equal((await audio(page)).sfx, before.sfx, 'an unknown name is silent');
   assert.deepEqual(problems, []);
   await page.close();
 });
