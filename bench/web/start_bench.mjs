@@ -109,7 +109,7 @@ async function startInBrowser(browser, url, profiled) {
   await page.waitForFunction((ms) => performance.now() > ms, until, { timeout: 20000 });
   const tasks = await page.evaluate(() => window.__startBench.tasks);
   await context.close();
-  return { mapAt, longest: Math.max(0, ...tasks.map((t) => t.ms)), tasks, profile };
+  return { mapAt, tasks, profile };
 }
 
 // Self time by function, in ms; wasm functions and page scripts by name, the rest by kind.
@@ -148,7 +148,6 @@ const pages = [...builds, floor];
 for (const b of pages) {
   b.server = await serve(b.isFloor ? b.dir : join(b.dir, 'dist'));
   b.map = [];
-  b.longest = [];
   b.tasks = [];
   b.host = [];
   b.navigation = [];
@@ -161,7 +160,6 @@ try {
     for (const b of pages) {
       const run = await startInBrowser(browser, b.server.url, false);
       b.map.push(run.mapAt);
-      b.longest.push(run.longest);
       b.tasks.push({ mapAt: run.mapAt, list: run.tasks });
     }
   }
@@ -186,7 +184,7 @@ console.log(`headless Chromium, 1100x800${slowed}, ${RUNS} fresh contexts each: 
 for (const b of builds) {
   console.log(`  ${b.name}: navigation to first map frame ${spread(b.map)}`);
   console.log(`  ${b.name}: longest main-thread task ${span} ` +
-              `${spread(b.longest)}   (0 = none of 50 ms or more)`);
+              `${spread(b.tasks.map((run) => Math.max(0, ...run.list.map((t) => t.ms))))}   (0 = none of 50 ms or more)`);
 }
 console.log(`  ${floor.name} (entry page, style and splash; one canvas fill in the first frame): ${spread(floor.map)}`);
 if (builds.some((b) => b.withHost)) console.log(`desktop program under Xvfb, ${HOST_RUNS} starts each: launch to first painted frame`);
