@@ -123,6 +123,15 @@ export function watchProblems(page) {
   return problems;
 }
 
+// The map is ready when its HUD is drawn and the splash gone. The debug objects and the
+// debug splash's short timer all come before the HUD, which waits for the first frame.
+export const mapReady = (page) =>
+  page.waitForFunction(
+    () => window.m3 && !document.getElementById('splash') && document.querySelector('#hud .m3-bottom'),
+    null,
+    { timeout: 20000 },
+  );
+
 // Opens the game in debug mode, starts level 1 and waits until the drop-in has settled;
 // `problems` as watchProblems collects them.
 export async function openBoard(chrome, url) {

@@ -3,7 +3,7 @@
 // and keys, with the hub's debug record (__nm) to set the date and read the wallet.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, watchProblems } from './harness.mjs';
+import { useBrowser, watchProblems, mapReady } from './harness.mjs';
 
 const env = useBrowser();
 
@@ -21,7 +21,7 @@ async function openMeta({ storage = {}, day = WINTER, reduce = false } = {}) {
     for (const [k, v] of Object.entries(s)) localStorage.setItem(k, typeof v === 'string' ? v : JSON.stringify(v));
   }, storage);
   await page.reload();
-  await page.waitForFunction(() => window.__nm && window.m3 && !document.getElementById('splash'), null, { timeout: 20000 });
+  await mapReady(page);
   await setDay(page, day);
   return { page, problems };
 }

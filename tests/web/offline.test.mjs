@@ -5,7 +5,7 @@ import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { launch, distFolder, watchProblems } from './harness.mjs';
+import { launch, distFolder, watchProblems, mapReady } from './harness.mjs';
 import { serviceData, startService } from './service_harness.mjs';
 
 const data = serviceData();
@@ -44,6 +44,10 @@ test('a page loaded once starts again from the cache with the service stopped', 
     const page = await chrome.context.newPage();
     const problems = watchProblems(page);
     await page.goto(service.url + '?debug');
+    // The page's own loading ends first, or a picture still on its way when the worker takes
+    // over would be stored ahead of the reload.
+    await mapReady(page);
+    await page.waitForLoadState('networkidle');
     // An earlier release's cache, which the first activation must remove.
     await page.evaluate(async () => {
       await (await caches.open('glintara-v0')).put('/old', new Response('old'));
@@ -55,7 +59,7 @@ test('a page loaded once starts again from the cache with the service stopped', 
 
     // Loaded once under the worker: the entry page and every file it uses go into the cache.
     await page.reload();
-    await page.waitForFunction(() => window.m3 && !document.getElementById('splash'), null, { timeout: 20000 });
+    await mapReady(page);
     await page.evaluate(() => window.m3.start(1)); // the board's pictures too
     await page.waitForFunction(() => !window.m3.busy, null, { timeout: 20000 });
     assert.deepEqual(await page.evaluate(() => caches.keys()), ['glintara-v1']);
@@ -83,7 +87,7 @@ test('a page loaded once starts again from the cache with the service stopped', 
 
     await service.stop();
     await page.reload();
-    await page.waitForFunction(() => window.m3 && !document.getElementById('splash'), null, { timeout: 20000 });
+    await mapReady(page);
     await page.evaluate(() => window.m3.start(1));
     await page.waitForFunction(() => window.m3.mode === 'play' && !window.m3.busy, null, { timeout: 20000 });
     assert.match(await page.evaluate(() => window.__nmVersion), /^\d+\.\d+\.\d+/);

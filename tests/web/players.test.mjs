@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { useBrowser, settle, root, watchProblems, cellCentre } from './harness.mjs';
+import { useBrowser, settle, root, watchProblems, cellCentre, mapReady } from './harness.mjs';
 
 const env = useBrowser();
 const shots = process.env.GLINTARA_SHOT_DIR || join(root, 'test-results');
@@ -22,7 +22,7 @@ async function openGame({ storage = {}, size } = {}) {
     for (const [k, v] of Object.entries(s)) localStorage.setItem(k, v);
   }, storage);
   await page.reload();
-  await page.waitForFunction(() => window.m3 && window.__nm && !document.getElementById('splash'), null, { timeout: 20000 });
+  await mapReady(page);
   await page.waitForSelector('#hud [data-a=play]');
   return { page, problems };
 }

@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { useBrowser, cellCentre, settle, root, watchProblems } from './harness.mjs';
+import { useBrowser, cellCentre, settle, root, watchProblems, mapReady } from './harness.mjs';
 
 const env = useBrowser();
 
@@ -21,9 +21,10 @@ async function openGame({ storage = {}, query = '?debug' } = {}) {
     for (const [k, v] of Object.entries(s)) localStorage.setItem(k, v);
   }, storage);
   await page.reload();
-  await page.waitForFunction(() => window.m3 && !document.getElementById('splash'), null, { timeout: 20000 });
+  await mapReady(page);
   return { page, problems };
 }
+
 
 async function startFromMap(page, n) {
   await page.click(n ? '#hud [data-a=play]' : '#hud [data-a=daily]');
@@ -142,7 +143,7 @@ test('settings persist across a reload', async () => {
   await page.waitForTimeout(400);
   await page.screenshot({ path: join(shots, 'shell-settings.png') });
   await page.reload();
-  await page.waitForFunction(() => window.m3);
+  await mapReady(page);
   assert.equal(await page.evaluate(() => window.m3.save.settings.sound), false);
   await page.click('#hud [data-a=settings]');
   assert.equal(await page.$eval('#ui [data-k=sound]', (el) => el.getAttribute('aria-checked')), 'false');
@@ -158,7 +159,7 @@ test('choosing another look reloads into it with its own save', async () => {
   await page.waitForTimeout(400);
   await page.screenshot({ path: join(shots, 'shell-looks.png') });
   await Promise.all([page.waitForNavigation(), page.click('#ui [data-v=zoo]')]);
-  await page.waitForFunction(() => window.m3);
+  await mapReady(page);
   assert.match(await text(page, '#hud [data-a=looks]'), /Zoo/);
   await startFromMap(page, 1);
   await page.evaluate(() => window.m3.winNow());

@@ -3,7 +3,7 @@
 // toast once stayed on screen for good.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, watchProblems } from './harness.mjs';
+import { useBrowser, watchProblems, mapReady } from './harness.mjs';
 
 const env = useBrowser();
 
@@ -15,7 +15,7 @@ test('fifteen toasts in a row leave two on screen, and those leave on their own;
   await page.goto(env.server.url + '?debug');
   await page.evaluate(() => localStorage.clear());
   await page.reload();
-  await page.waitForFunction(() => window.__nm && window.m3 && !document.getElementById('splash'), null, { timeout: 20000 });
+  await mapReady(page);
   assert.equal(await page.evaluate(() => window.__nm.setNow('2026-12-15')), true);
   await page.evaluate(() => window.m3.toMap());
   await page.click('#hud [data-nm=shop]');
