@@ -169,8 +169,20 @@ private:
         version_ = message.version();
         headOnly_ = message.method() == http::verb::head;
         answering_ = true;
-        asio::post(env_.workers, [self = this->shared_from_this(), request = std::move(request)] {
-            HttpResponse response = self->env_.router.answer(request);
+        if (!env_.router.atOnce(request)) return onWorker(std::move(request), std::nullopt);
+        HttpResponse response = env_.router.answer(request);
+        if (response.later) return onWorker(std::move(request), std::move(response));
+        finished(request.method, request.path, response.status);
+        write(std::move(response));
+    }
+
+    // The request answered on a worker, or the waiting part of an answer begun here; then written
+    // back here.
+    void onWorker(HttpRequest request, std::optional<HttpResponse> begun) {
+        asio::post(env_.workers, [self = this->shared_from_this(), request = std::move(request),
+                                  begun = std::move(begun)]() mutable {
+            HttpResponse response = begun ? std::move(*begun) : self->env_.router.answer(request);
+            Router::finish(response);
             self->finished(request.method, request.path, response.status);
             asio::post(self->stream_.get_executor(),
                        [self, response = std::move(response)]() mutable { self->write(std::move(response)); });

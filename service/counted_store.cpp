@@ -24,6 +24,13 @@ bool CountedStore::hello(std::string_view utcDay, std::string_view game, std::st
     return counted;
 }
 
+std::optional<bool> CountedStore::helloAtOnce(std::string_view utcDay, std::string_view game,
+                                               std::string_view platform, bool first) {
+    std::optional<bool> counted = store_.helloAtOnce(utcDay, game, platform, first);
+    if (counted) *counted ? metrics_.countHello() : metrics_.countStoreError();
+    return counted;
+}
+
 std::optional<nlohmann::json> CountedStore::stats() {
     std::optional<nlohmann::json> counts = store_.stats();
     if (!counts) metrics_.countStoreError();

@@ -12,6 +12,8 @@ public:
 
     SyncAnswer sync(const SyncCall &call) override;
     bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) override;
+    std::optional<bool> helloAtOnce(std::string_view utcDay, std::string_view game, std::string_view platform,
+                                    bool first) override;
     std::optional<nlohmann::json> stats() override;
     std::optional<SecretBinding> bindSecret(const SecretOffer &offer) override { return store_.bindSecret(offer); }
     bool answers() override { return store_.answers(); }

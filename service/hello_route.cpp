@@ -14,6 +14,11 @@ std::string utcToday() { return nimbra::utcDayKey(nimbra::Instant(std::time(null
 
 bool isPlatform(const nlohmann::json &value) { return value == "windows" || value == "android" || value == "web"; }
 
+void answerHello(HttpResponse &res, bool counted) {
+    if (!counted) return replyError(res, 500, "hello not counted");
+    res.status = 204;
+}
+
 // Counts only (day, game, platform, first): no address, no identifier.
 void handleHello(ServiceContext &context, const HttpRequest &req, HttpResponse &res) {
     allowAnyOrigin(res);
@@ -28,16 +33,22 @@ void handleHello(ServiceContext &context, const HttpRequest &req, HttpResponse &
         return replyError(res, 400, "n must be 0 or 1");
     if (!context.hellos.allow(req.client))
         return replyError(res, 429, "too many hellos from this address; try again in a minute");
-    if (!context.store.hello(utcToday(), g->get<std::string>(), p->get<std::string>(), *n == 1))
-        return replyError(res, 500, "hello not counted");
-    res.status = 204;
+    std::string day = utcToday(), game = g->get<std::string>(), platform = p->get<std::string>();
+    if (std::optional<bool> counted = context.store.helloAtOnce(day, game, platform, *n == 1))
+        return answerHello(res, *counted);
+    res.later = [&context, day, game, platform, first = *n == 1](HttpResponse &res) {
+        answerHello(res, context.store.hello(day, game, platform, first));
+    };
 }
 
 } // namespace
 
+// Hellos come by the thousand a second and mostly need no wait (SQLite queues them), so the
+// route runs on the I/O thread and hands only a hello that must wait to a worker.
 void addHelloRoute(Router &router, ServiceContext &context) {
-    router.add("POST", "/api/hello",
-               [&](const HttpRequest &req, HttpResponse &res) { handleHello(context, req, res); });
+    router.add(
+        "POST", "/api/hello", [&](const HttpRequest &req, HttpResponse &res) { handleHello(context, req, res); },
+        Router::Runs::AtOnce);
 }
 
 } // namespace glintara::service

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,8 @@ struct HttpResponse {
     int status = 200;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    // An at-once route's part that must wait (for the store): run on a worker before the answer goes.
+    std::function<void(HttpResponse &)> later;
 
     // Replaces a header of that name (any case), or adds it.
     void setHeader(std::string_view name, std::string_view value);

@@ -295,6 +295,10 @@ public:
         return mine->written;
     }
 
+    std::optional<bool> helloAtOnce(std::string_view, std::string_view, std::string_view, bool) override {
+        return std::nullopt;
+    }
+
     std::optional<nlohmann::json> stats() override {
         std::optional<json> counts;
         attempt([&](PGconn *conn) {

@@ -142,12 +142,20 @@ public:
     // kill may lose the last batch. A long queue makes callers wait again, so a flood of hellos
     // cannot grow it without end.
     bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) override {
-        auto count = [this, day = std::string(utcDay), game = std::string(game), platform = std::string(platform),
-                      first] { return countHello(day, game, platform, first); };
-        std::size_t waiting = 0;
-        std::optional<std::future<bool>> done = enqueue(std::move(count), &waiting);
-        if (!done) return false;
-        return waiting < kMaxQueuedHellos || done->get();
+        if (std::optional<bool> queued = helloAtOnce(utcDay, game, platform, first)) return *queued;
+        return write(helloJob(utcDay, game, platform, first));
+    }
+
+    std::optional<bool> helloAtOnce(std::string_view utcDay, std::string_view game, std::string_view platform,
+                                    bool first) override {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return false;
+            if (queue_.size() >= kMaxQueuedHellos) return std::nullopt;
+            queue_.push_back({helloJob(utcDay, game, platform, first), {}});
+        }
+        wake_.notify_one();
+        return true;
     }
 
     std::optional<json> stats() override {
@@ -194,14 +202,13 @@ private:
     };
 
     // Nothing when the store is closing.
-    std::optional<std::future<bool>> enqueue(std::function<bool()> work, std::size_t *waiting = nullptr) {
+    std::optional<std::future<bool>> enqueue(std::function<bool()> work) {
         Job job{std::move(work), {}};
         std::future<bool> done = job.done.get_future();
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return std::nullopt;
             queue_.push_back(std::move(job));
-            if (waiting) *waiting = queue_.size();
         }
         wake_.notify_one();
         return done;
@@ -211,6 +218,13 @@ private:
     bool write(std::function<bool()> work) {
         std::optional<std::future<bool>> done = enqueue(std::move(work));
         return done && done->get();
+    }
+
+    std::function<bool()> helloJob(std::string_view utcDay, std::string_view game, std::string_view platform,
+                                   bool first) {
+        return [this, day = std::string(utcDay), game = std::string(game), platform = std::string(platform), first] {
+            return countHello(day, game, platform, first);
+        };
     }
 
     bool countHello(const std::string &day, const std::string &game, const std::string &platform, bool first) {

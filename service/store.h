@@ -53,6 +53,11 @@ public:
     virtual ~Store() = default;
     virtual SyncAnswer sync(const SyncCall &call) = 0;
     virtual bool hello(std::string_view utcDay, std::string_view game, std::string_view platform, bool first) = 0;
+    // A hello taken only if that needs no wait for the database: what hello() would answer, or
+    // nothing (and nothing counted) when it would wait. SQLite queues hellos while its queue is
+    // short; PostgreSQL's always wait for their batch.
+    virtual std::optional<bool> helloAtOnce(std::string_view utcDay, std::string_view game, std::string_view platform,
+                                            bool first) = 0;
     // [{day, game, platform, first, count}, ...] by day: the detail rows of the days that still
     // have them, the sums (with game kOtherGames) of the older days.
     virtual std::optional<nlohmann::json> stats() = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,42 @@ TEST(SqliteStore, AFailingSyncInABatchChangesNothingAndLeavesTheOthers) {
     SyncAnswer retry = store->sync(call("broken", 5, 1));
     ASSERT_EQ(retry.status, SyncStatus::Ok);
     EXPECT_EQ(retry.account.gems, 5);
+    store.reset();
+    fs::remove_all(pattern);
+}
+
+// A hello is taken without a wait while the writer's queue is short. At the queue's cap the
+// store says it would wait, counting nothing, and hello() waits its turn: each counted once.
+TEST(SqliteStore, HellosPastTheQueueCapWaitTheirTurnAndAreEachCountedOnce) {
+    std::string pattern = (fs::temp_directory_path() / "glintara-sqlite-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path file = fs::path(pattern) / "service.db";
+    std::string error;
+    auto store = openSqliteStore(file.string(), error);
+    ASSERT_TRUE(store) << error;
+    // Another connection holds the write lock, so the writer stalls on its first batch.
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    ASSERT_EQ(store->helloAtOnce("2026-06-01", "glintara", "web", false), true);
+    while (store->queued() > 0) std::this_thread::yield(); // the writer took it and waits for the lock
+    int taken = 1;
+    while (taken < 100'000 && store->helloAtOnce("2026-06-01", "glintara", "web", false)) ++taken;
+    ASSERT_LT(taken, 100'000) << "the queue has no cap";
+    std::future<bool> waited = std::async(std::launch::async, [&] {
+        return store->hello("2026-06-01", "glintara", "web", false);
+    });
+    EXPECT_EQ(waited.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << "it did not wait";
+    EXPECT_FALSE(store->helloAtOnce("2026-06-01", "glintara", "web", true).has_value());
+
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_TRUE(waited.get());
+    std::optional<nlohmann::json> stats = store->stats();
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(*stats, nlohmann::json::parse(R"([{"day": "2026-06-01", "game": "glintara", "platform": "web",
+                                                 "first": false, "count": )" + std::to_string(taken + 1) + "}]"));
     store.reset();
     fs::remove_all(pattern);
 }
