@@ -6,8 +6,9 @@ import { spawnSync } from 'node:child_process';
 const tool = process.env.GLINTARA_ENGINE;
 assert.ok(tool, 'GLINTARA_ENGINE names the tool');
 
+// The timeout only stops a tool that hangs: under the sanitizers the long script takes a minute.
 function run(args, input = '') {
-  const r = spawnSync(tool, args, { input, encoding: 'utf8', timeout: 20000, maxBuffer: 64 << 20 });
+  const r = spawnSync(tool, args, { input, encoding: 'utf8', timeout: 180000, maxBuffer: 64 << 20 });
   return { status: r.status, out: r.stdout, err: r.stderr };
 }
 
