@@ -78,7 +78,6 @@ AppShell::AppShell(const GameConfig &base, const MatchEngine &engine, ShellPorts
 
 void AppShell::start(double width, double height, double ratio) {
     art = config.looks.empty() ? "./art/" : "./art/" + std::string(config.lookId) + "/";
-    if (!config.looks.empty()) backdrop = p_.images.load(art + "scene.webp");
     props = loadMapProps(p_.images, config);
     colours->board = std::string(config.board);
     colours->glow = "#ffffff";
@@ -338,7 +337,15 @@ void AppShell::hideDialog() {
     p_.page.modal(false);
 }
 
+// The look's backdrop is drawn only in play: fetched when a level card opens (or a level starts
+// without one), not with the first screen.
+std::shared_ptr<Image> AppShell::scene() {
+    if (!backdrop_ && !config.looks.empty()) backdrop_ = p_.images.load(art + "scene.webp");
+    return backdrop_;
+}
+
 void AppShell::showStart(int n, bool isDaily) {
+    scene();
     Level lv = levelOf(n, isDaily);
     LevelCard c;
     c.n = isDaily ? 0 : n;
@@ -366,7 +373,7 @@ PlayHooks AppShell::hooks() {
     h.bg = {std::string(config.bg[0]), std::string(config.bg[1])};
     h.art = [this](std::string_view path) { return p_.images.load(artPath(path)); };
     h.colours = colours;
-    h.scene = backdrop;
+    h.scene = scene();
     return h;
 }
 

@@ -111,7 +111,6 @@ public:
     double W = 0, H = 0, dpr = 1;
     std::shared_ptr<BoardColours> colours = std::make_shared<BoardColours>();
     std::string art; // the art folder
-    std::shared_ptr<Image> backdrop;
     MapProps props;
     MapState map;
 
@@ -129,6 +128,7 @@ private:
     bool beside_ = false; // the play HUD stands beside the board
     MapClear clear_;      // the map's band free of HUD, measured at each map drawing
     std::vector<std::string> colourWords_;
+    std::shared_ptr<Image> backdrop_; // loaded by scene()
     TurnFacts said_;              // what the live region last told
     std::vector<Coach> coachDue_; // lessons this level still owes, in order
     std::optional<Coach> coach_;  // the lesson showing
@@ -141,6 +141,7 @@ private:
     MapView mapView() const;
     PlayHooks hooks();
     std::string artPath(std::string_view path) const;
+    std::shared_ptr<Image> scene();
     void showDialog(std::string_view classes, std::string_view card);
     void hideDialog();
     void win();

@@ -48,6 +48,23 @@ TEST_F(ShellTest, FirstMapFrameComesBeforeTheMetaLayerAndTheMapHud) {
     EXPECT_TRUE(has(hud(), "nm-bar"));
 }
 
+// The first screen fetches what the map shows; the look's backdrop, drawn only in play, comes
+// with the first level card (or the first level, started without one), once.
+TEST_F(ShellTest, TheBackdropIsFetchedForTheFirstLevelNotForTheMap) {
+    const std::string backdrop = "./art/jewel/scene.webp";
+    auto fetched = [&] { return std::count(images.paths.begin(), images.paths.end(), backdrop); };
+    open();
+    EXPECT_EQ(fetched(), 0);
+    click("play");
+    EXPECT_EQ(fetched(), 1);
+    click("go", "1");
+    EXPECT_EQ(fetched(), 1);
+
+    open();
+    shell->start(2, false);
+    EXPECT_EQ(fetched(), 2) << "a reload fetches it again, for the level itself";
+}
+
 TEST_F(ShellTest, MapHudDueAfterTheFirstFrameStaysAwayFromALevelStartedMeanwhile) {
     load();
     firstFrame();
