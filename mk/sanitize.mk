@@ -14,7 +14,12 @@
 #   starting the service.
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_SKIP  ?= ^((WindowTest|SyncWindow|UpdateWindow)\..*|nginx_edge|systemd_unit|setup|install)$$
-.PHONY: test-sanitize sanitize-configure
+# `make test-sanitize-core`, the part a CI run has time for: the layers' own test programs, which
+# need neither the page nor the desktop program, on the libraries `make fuzz` compiled there.
+SANITIZE_CORE  := engine_tests bot_tests base_tests game_tests meta_tests native_tests service_tests
+sanitize_blank :=
+sanitize_core_labels := $(subst $(sanitize_blank) ,|,$(SANITIZE_CORE))
+.PHONY: test-sanitize test-sanitize-core sanitize-configure
 
 sanitize-configure: setup
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
@@ -24,3 +29,7 @@ sanitize-configure: setup
 test-sanitize: sanitize-configure
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	@ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS) -E '$(SANITIZE_SKIP)'
+
+test-sanitize-core: sanitize-configure
+	@cmake --build $(SANITIZE_BUILD) --target $(SANITIZE_CORE) -j$(JOBS)
+	@ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j$(JOBS) -L '^($(sanitize_core_labels))$$'
