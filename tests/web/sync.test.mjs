@@ -237,6 +237,9 @@ test('the hello goes once per UTC day, and never under automation', async () => 
     assert.deepEqual(await counted(), { ...before, first: before.first + 1 });
     // A second start on the same UTC day sends nothing.
     await first.reload();
+    // Started (its hello, if any, goes before __nmVersion), so the next visit's fresh storage
+    // cannot reach this start.
+    await first.waitForFunction(() => window.__nmVersion, null, { timeout: 20000 });
     await first.waitForTimeout(300);
     assert.deepEqual(await counted(), { ...before, first: before.first + 1 });
     // A start on a later UTC day sends n = 0.
