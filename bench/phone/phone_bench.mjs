@@ -10,7 +10,8 @@
 //   or: node bench/phone/phone_bench.mjs [build folder] [other build folder]
 // A build folder holds dist/ and service/glintara-service.
 import { spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { isAbsolute, join } from 'node:path';
 import lighthouse from 'lighthouse';
@@ -41,7 +42,8 @@ function startChromium() {
     [...chromiumOptions.args, '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank'],
     { stdio: ['ignore', 'ignore', 'pipe'] });
   const close = () => new Promise((done) => {
-    const finish = () => { rmSync(profile, { recursive: true, force: true }); done(); };
+    // Chromium's helper processes may still write into the profile for a moment after it ends.
+    const finish = () => rm(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 }).then(done);
     if (child.exitCode !== null) return finish();
     child.on('exit', finish);
     child.kill('SIGTERM');
