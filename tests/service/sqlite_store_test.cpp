@@ -33,15 +33,29 @@ void execOn(const fs::path &file, const char *sql) {
     sqlite3_close(db);
 }
 
+// A store on a fresh file in a folder of its own, removed after the test.
+struct SqliteStore : ::testing::Test {
+    fs::path folder, file;
+    std::unique_ptr<Store> store;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "glintara-sqlite-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = folder / "service.db";
+        std::string error;
+        store = openSqliteStore(file.string(), error);
+        ASSERT_TRUE(store) << error;
+    }
+    void TearDown() override {
+        store.reset(); // its writer ends before its file goes
+        fs::remove_all(folder);
+    }
+};
+
 // Syncs that arrive together share one commit; one that fails there, after part of it was
 // written, must take nothing of the others with it and leave no trace of its own.
-TEST(SqliteStore, AFailingSyncInABatchChangesNothingAndLeavesTheOthers) {
-    std::string pattern = (fs::temp_directory_path() / "glintara-sqlite-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path file = fs::path(pattern) / "service.db";
-    std::string error;
-    auto store = openSqliteStore(file.string(), error);
-    ASSERT_TRUE(store) << error;
+TEST_F(SqliteStore, AFailingSyncInABatchChangesNothingAndLeavesTheOthers) {
     ASSERT_EQ(store->sync(call("broken", 5, 1)).status, SyncStatus::Ok);
     // Its device row cannot be written, so its next syncs fail after the account row was.
     execOn(file, "CREATE TRIGGER refuse BEFORE UPDATE ON devices WHEN NEW.key_hash = 'broken' "
@@ -66,19 +80,11 @@ TEST(SqliteStore, AFailingSyncInABatchChangesNothingAndLeavesTheOthers) {
     SyncAnswer retry = store->sync(call("broken", 5, 1));
     ASSERT_EQ(retry.status, SyncStatus::Ok);
     EXPECT_EQ(retry.account.gems, 5);
-    store.reset();
-    fs::remove_all(pattern);
 }
 
 // A hello is taken without a wait while the writer's queue is short. At the queue's cap the
 // store says it would wait, counting nothing, and hello() waits its turn: each counted once.
-TEST(SqliteStore, HellosPastTheQueueCapWaitTheirTurnAndAreEachCountedOnce) {
-    std::string pattern = (fs::temp_directory_path() / "glintara-sqlite-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path file = fs::path(pattern) / "service.db";
-    std::string error;
-    auto store = openSqliteStore(file.string(), error);
-    ASSERT_TRUE(store) << error;
+TEST_F(SqliteStore, HellosPastTheQueueCapWaitTheirTurnAndAreEachCountedOnce) {
     // Another connection holds the write lock, so the writer stalls on its first batch.
     sqlite3 *holder = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
@@ -102,8 +108,6 @@ TEST(SqliteStore, HellosPastTheQueueCapWaitTheirTurnAndAreEachCountedOnce) {
     ASSERT_TRUE(stats);
     EXPECT_EQ(*stats, nlohmann::json::parse(R"([{"day": "2026-06-01", "game": "glintara", "platform": "web",
                                                  "first": false, "count": )" + std::to_string(taken + 1) + "}]"));
-    store.reset();
-    fs::remove_all(pattern);
 }
 
 } // namespace
