@@ -1,6 +1,7 @@
 #include "service/router.h"
 
 #include <string_view>
+#include <utility>
 
 #include "service/reply.h"
 
@@ -54,8 +55,7 @@ HttpResponse Router::answer(const HttpRequest &request) const {
 
 void Router::finish(HttpResponse &response) {
     if (!response.later) return;
-    std::function<void(HttpResponse &)> later = std::move(response.later);
-    response.later = nullptr;
+    std::function<void(HttpResponse &)> later = std::exchange(response.later, nullptr);
     orInternalError(response, [&] { later(response); });
 }
 
