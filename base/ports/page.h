@@ -30,6 +30,8 @@ public:
     virtual void modal(bool open) = 0;
     // The top and bottom edge, page pixels, of all shown elements matching `selector`; none when none shows.
     virtual std::optional<std::array<double, 2>> extent(std::string_view selector) = 0;
+    // Whether web fonts are still arriving: text drawn meanwhile may show in a stand-in face.
+    virtual bool fontsLoading() = 0;
     // The game canvas's drawing buffer in device pixels, shown at W by H page pixels.
     virtual void sizeCanvas(int width, int height, double W, double H) = 0;
     // The page's folder as an absolute address, ending in "/".

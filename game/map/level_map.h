@@ -18,6 +18,20 @@ namespace glintara {
 // while the map shows, and draws it from the main loop when `mapDue` says so.
 // Pixels are page pixels; times are the page clock in ms.
 
+// What a whole drawing showed, apart from the pulse. A still map that would show the same
+// again is redrawn only around the current node, all that moves: a phone's browser takes
+// tens of ms to take in a whole redrawn canvas, and a still map is redrawn 15 times a second.
+struct MapShown {
+    double offset = 0, W = 0, H = 0, clearTop = 0, clearBottom = 0;
+    int top = 0;
+    std::vector<int> stars; // of the drawn levels, lowest first
+    size_t propsReady = 0;
+    bool fading = false;
+    bool fontsLoading = false;
+    bool covered = false;
+    bool operator==(const MapShown &) const = default;
+};
+
 // A press on the map, kept until its release.
 struct MapDrag {
     double x = 0, y = 0; // where the press was
@@ -35,6 +49,8 @@ struct MapState {
     // drawing fades in over kPropFadeMs, drawn every frame until the last fade ends.
     std::map<std::string, double, std::less<>> propReadyAtMs;
     double fadeUntilMs = 0;
+    // The last whole drawing; reset by whoever else draws on the canvas or resizes it.
+    std::optional<MapShown> shown;
 };
 constexpr double kPropFadeMs = 300;
 
@@ -98,12 +114,15 @@ struct MapScene {
     const MapProps &props;
     double W = 0, H = 0;
     MapClear clear{};
+    bool fontsLoading = false; // text drawn now may show in a stand-in face, so it is drawn again once they are in
+    bool covered = false;      // under the splash: pictures arriving meanwhile are not seen to arrive
 };
 
 // The redraw throttle: true while the map moves, while a drag lasts, while a
 // picture fades in, and every 66 ms when still (which keeps the current node pulsing).
 bool mapDue(const MapState &map, double nowMs);
-// Advances the fling by the map's own time step, draws the whole canvas and
+// Advances the fling by the map's own time step, draws the whole canvas (only the current
+// node's surroundings when nothing else has changed since the last whole drawing) and
 // remembers the time and offset of this drawing.
 void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs);
 

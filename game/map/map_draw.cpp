@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 
 #include "engine/level.h"
@@ -27,15 +28,15 @@ void sky(Canvas &ctx, const World &world, double W, double H) {
     ctx.fillRect(0, 0, W, H);
 }
 
-// Notes when each prop picture is first seen ready. Those ready by the first drawing
-// show at once; a later one fades in from when it arrived, not from when it first
-// scrolls into view.
-void notePropsReady(MapState &map, const MapProps &props, bool firstDrawing, double nowMs) {
+// Notes when each prop picture is first seen ready. Those ready by the first drawing, or while
+// the map is covered, show at once; a later one fades in from when it arrived, not from when
+// it first scrolls into view.
+void notePropsReady(MapState &map, const MapProps &props, bool atOnce, double nowMs) {
     if (map.propReadyAtMs.size() == props.size()) return;
     for (const auto &[name, img] : props) {
         if (map.propReadyAtMs.contains(name) || !img->ready()) continue; // the page is asked only until then
-        map.propReadyAtMs.emplace(name, firstDrawing ? nowMs - kPropFadeMs : nowMs);
-        if (!firstDrawing) map.fadeUntilMs = std::max(map.fadeUntilMs, nowMs + kPropFadeMs);
+        map.propReadyAtMs.emplace(name, atOnce ? nowMs - kPropFadeMs : nowMs);
+        if (!atOnce) map.fadeUntilMs = std::max(map.fadeUntilMs, nowMs + kPropFadeMs);
     }
 }
 
@@ -163,11 +164,53 @@ void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
     if (unlocked && !current) stars(ctx, n, R, scene.save.levelStars(n.e));
 }
 
+// What this drawing shows besides the pulse, to be compared with the last whole drawing.
+MapShown shownNow(const MapState &map, const MapScene &scene, LevelRange range, double nowMs) {
+    MapShown s{map.offset,
+               scene.W,
+               scene.H,
+               scene.clear.top,
+               scene.clear.bottom,
+               scene.save.top,
+               {},
+               map.propReadyAtMs.size(),
+               nowMs < map.fadeUntilMs,
+               scene.fontsLoading,
+               scene.covered};
+    for (int e = range.first; e <= range.last; ++e) s.stars.push_back(scene.save.levelStars(e));
+    return s;
+}
+
+// Whether a drawing would show what the last whole one did, but for the pulse. Pictures that
+// arrive while the map is covered wait for the next whole drawing, at the latest when it shows:
+// each whole drawing costs a phone tens of ms, and they arrive one by one.
+bool asDrawn(const std::optional<MapShown> &drawn, MapShown now) {
+    if (!drawn) return false;
+    if (now.covered) now.propsReady = drawn->propsReady;
+    return *drawn == now;
+}
+
+struct Box {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The current node at its largest with its shadow, and room for the smoothed edges; none
+// when it is not shown.
+std::optional<Box> pulseBox(const std::vector<Node> &nodes, const MapScene &scene) {
+    int top = scene.save.top;
+    for (const Node &n : nodes) {
+        if (n.e != top || !nodeInClear(n.e, n.y, top, scene.clear)) continue;
+        double r = nodeReachUp(top, top) + 3;
+        return Box{n.x - r, n.y - r, 2 * r, 2 * r + 5};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
     int top = scene.save.top;
-    notePropsReady(map, scene.props, map.drawnOffset < 0, nowMs);
+    notePropsReady(map, scene.props, map.drawnOffset < 0 || scene.covered, nowMs);
     applyFling(map, top, mapDt(map, nowMs));
     map.drawnAtMs = nowMs;
     map.drawnOffset = map.offset;
@@ -179,7 +222,18 @@ void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
     for (int e = range.first; e <= range.last; ++e)
         nodes.push_back({e, nodeX(scene.W, e), nodeY(scene.H, map.offset, e)});
 
+    MapShown shown = shownNow(map, scene, range, nowMs);
+    bool still = asDrawn(map.shown, shown);
+    if (!still) map.shown = std::move(shown);
+    std::optional<Box> only = still ? pulseBox(nodes, scene) : std::nullopt;
+    if (still && !only) return; // nothing that moves is shown
+
     ctx.save();
+    if (only) {
+        ctx.beginPath();
+        ctx.rect(only->x, only->y, only->w, only->h);
+        ctx.clip();
+    }
     sky(ctx, scene.config.worlds[worldIndex(scene.config, middleLevel(scene.H, map.offset))], scene.W, scene.H);
     for (const Node &n : nodes) scenery(ctx, scene, map, n, nowMs);
     trail(ctx, nodes);

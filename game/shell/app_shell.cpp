@@ -129,7 +129,10 @@ void AppShell::metaInit() {
 }
 
 void AppShell::startSplash() {
-    p_.clock.after(debug ? 0 : kSplashOutAt, [this] { p_.page.addClass("splash", "out"); });
+    p_.clock.after(debug ? 0 : kSplashOutAt, [this] {
+        p_.page.addClass("splash", "out");
+        splashUp_ = false;
+    });
     p_.clock.after(debug ? kDebugSplashGoneAt : kSplashGoneAt, [this] { p_.page.remove("splash"); });
 }
 
@@ -167,6 +170,7 @@ void AppShell::resize(double width, double height, double ratio) {
     H = height;
     dpr = std::min(2.0, ratio > 0 ? ratio : 1.0);
     p_.page.sizeCanvas(static_cast<int>(std::lround(W * dpr)), static_cast<int>(std::lround(H * dpr)), W, H);
+    map.shown.reset(); // a resized canvas starts blank
     if (!play) return;
     play->layout(W, H, dpr, kHudTop, kHudBottom);
     if (fitBoard(W, H, kHudTop, kHudBottom).beside != beside_) renderPlayHud();
@@ -180,7 +184,7 @@ void AppShell::frame(double now) {
     if (mode == Screen::Map) {
         if (mapDue(map, now)) {
             measureMap();
-            drawMap(p_.canvas, map, MapScene{config, save, props, W, H, clear_}, now);
+            drawMap(p_.canvas, map, MapScene{config, save, props, W, H, clear_, p_.page.fontsLoading(), splashUp_}, now);
         }
     } else if (play) {
         play->frame(p_.canvas, dt);
@@ -573,6 +577,7 @@ void AppShell::loseNow() {
 // The map is not played by keys on the canvas; its levels are reached by the HUD's buttons.
 void AppShell::leavePlay() {
     mode = Screen::Map;
+    map.shown.reset(); // the canvas shows the board
     play.reset();
     hideCoach();
     say("");

@@ -125,6 +125,7 @@ private:
     std::function<void(double)> step_;
     std::optional<std::string> group_;
     bool hudAfterFirstFrame_ = false;
+    bool splashUp_ = true; // until it starts to fade
     bool beside_ = false; // the play HUD stands beside the board
     MapClear clear_;      // the map's band free of HUD, measured at each map drawing
     std::vector<std::string> colourWords_;

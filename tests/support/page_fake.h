@@ -19,6 +19,7 @@ public:
     bool modalOpen = false;
     std::map<std::string, std::array<double, 2>, std::less<>> extents; // selector -> top, bottom
     int canvasW = 0, canvasH = 0;
+    bool fontsArriving = false;
     std::string protocolText = "http:", hostText = "127.0.0.1", queryText;
     bool workers = true;
     std::vector<std::string> registered;
@@ -43,6 +44,7 @@ public:
         if (found == extents.end()) return std::nullopt;
         return found->second;
     }
+    bool fontsLoading() override { return fontsArriving; }
     void sizeCanvas(int w, int h, double, double) override {
         canvasW = w;
         canvasH = h;

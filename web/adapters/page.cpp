@@ -84,6 +84,10 @@ EM_JS(int, glintara_dom_extent, (const char *selector, int length, double *out),
     return 1;
 });
 
+EM_JS(int, glintara_fonts_loading, (), {
+    return document.fonts && document.fonts.status === 'loading' ? 1 : 0;
+});
+
 EM_JS(void, glintara_dom_class, (const char *id, int idLength, const char *classes, int length, int add), {
     var el = document.getElementById(UTF8ToString(id, idLength));
     if (!el) return;
@@ -188,6 +192,8 @@ std::optional<std::array<double, 2>> WebPage::extent(std::string_view selector) 
 }
 
 void WebPage::focus(std::string_view selector) { glintara_dom_focus(selector.data(), size(selector)); }
+
+bool WebPage::fontsLoading() { return glintara_fonts_loading() != 0; }
 
 void WebPage::sizeCanvas(int width, int height, double W, double H) { glintara_dom_canvas(width, height, W, H); }
 

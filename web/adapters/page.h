@@ -16,6 +16,7 @@ public:
     void focus(std::string_view selector) override;
     void modal(bool open) override;
     std::optional<std::array<double, 2>> extent(std::string_view selector) override;
+    bool fontsLoading() override;
     void sizeCanvas(int width, int height, double W, double H) override;
     std::string base() override;
     std::string protocol() override;

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,8 +43,13 @@ struct MapDrawTest : ::testing::Test {
     MapState map;
     FakeCanvas canvas;
     double W = 1100, H = 800;
+    MapClear clear;
+    bool fontsLoading = false;
+    bool covered = false;
 
-    void draw(double nowMs = 1000) { drawMap(canvas, map, MapScene{config, save, props, W, H}, nowMs); }
+    void draw(double nowMs = 1000) {
+        drawMap(canvas, map, MapScene{config, save, props, W, H, clear, fontsLoading, covered}, nowMs);
+    }
     double x(int e) const { return nodeX(W, e); }
     double y(int e) const { return nodeY(H, map.offset, e); }
 
@@ -283,6 +289,107 @@ TEST_F(MapDrawTest, DrawingAdvancesTheFlingAndRemembersItself) {
     EXPECT_NEAR(map.fling, 240 * std::pow(0.04, 0.1), 1e-9);
     EXPECT_EQ(map.drawnAtMs, 1000);
     EXPECT_EQ(map.drawnOffset, map.offset);
+}
+
+// A still map is redrawn only inside a clip around the current node, which holds the node
+// at its largest pulse with its shadow; the rest of the canvas is left as it was drawn.
+TEST_F(MapDrawTest, AStillMapIsRedrawnOnlyAroundTheCurrentNode) {
+    for (int top : {12, 20}) { // a plain level and a tenth, whose node is larger
+        save.top = top;
+        map = MapState{};
+        scrollToLevel(map, MapView{W, H, save.top}, top);
+        canvas.calls.clear();
+        draw(1000);
+        EXPECT_EQ(canvas.count("clip"), 0) << "the first drawing is whole";
+
+        canvas.calls.clear();
+        draw(1066);
+        ASSERT_GE(canvas.calls.size(), 4u);
+        EXPECT_EQ(canvas.calls[1], "beginPath()");
+        ASSERT_EQ(canvas.calls[3], "clip()");
+        std::vector<double> box = args(canvas.calls[2]);
+        double reach = nodeReachUp(top, top);
+        EXPECT_LE(box[0], x(top) - reach);
+        EXPECT_GE(box[0] + box[2], x(top) + reach);
+        EXPECT_LE(box[1], y(top) - reach);
+        EXPECT_GE(box[1] + box[3], y(top) + reach + 5) << "the shadow below";
+        EXPECT_LT(box[2], 2 * reach + 10) << "not much more than the node";
+        EXPECT_NEAR(body(top).R, nodeRadius(top, top, 1.066), 1e-3) << "the pulse goes on";
+    }
+}
+
+// Whatever else a drawing would show differently makes it whole again.
+TEST_F(MapDrawTest, AnyOtherChangeDrawsTheWholeMapAgain) {
+    struct Case {
+        const char *what;
+        std::function<void(MapDrawTest &)> change;
+    } cases[] = {
+        {"scrolled", [](MapDrawTest &t) { t.map.offset += 10; }},
+        {"resized", [](MapDrawTest &t) { t.W = 900; }},
+        {"the HUD's band moved", [](MapDrawTest &t) { t.clear.top = 80; }},
+        {"a level unlocked", [](MapDrawTest &t) { t.save.top = 13; }},
+        {"stars won", [](MapDrawTest &t) { t.save.stars = std::string(11, '3'); }},
+        {"a picture arrived", [](MapDrawTest &t) { t.images.made[0]->isReady = true; }},
+        {"fonts arrived", [](MapDrawTest &t) { t.fontsLoading = false; }},
+        {"the canvas drawn by another", [](MapDrawTest &t) { t.map.shown.reset(); }},
+        {"the splash lifted", [](MapDrawTest &t) { t.covered = false; }},
+    };
+    for (const Case &c : cases) {
+        map = MapState{};
+        save = SaveRecord{};
+        save.top = 12;
+        W = 1100;
+        clear = {};
+        fontsLoading = true;
+        covered = std::string_view(c.what) == "the splash lifted";
+        for (auto &img : images.made) img->isReady = false;
+        scrollToLevel(map, MapView{W, H, save.top}, 12);
+        canvas.calls.clear();
+        draw(1000);
+        int grounds = canvas.count("ellipse(");
+        canvas.calls.clear();
+        draw(1066);
+        EXPECT_EQ(canvas.count("clip"), 1) << c.what << ": still before the change";
+
+        c.change(*this);
+        canvas.calls.clear();
+        draw(1132);
+        EXPECT_EQ(canvas.count("clip"), 0) << c.what;
+        EXPECT_GE(canvas.count("ellipse("), grounds) << c.what << ": every level's ground";
+    }
+}
+
+// Under the splash nobody sees a picture arrive: it shows at once, with the next whole drawing,
+// which comes when the map is uncovered if nothing else brings it sooner.
+TEST_F(MapDrawTest, PicturesArrivingUnderTheSplashShowWhenItLifts) {
+    covered = true;
+    save.top = 12;
+    scrollToLevel(map, MapView{W, H, save.top}, 12);
+    draw(1000);
+    for (auto &img : images.made) img->isReady = true;
+    canvas.calls.clear();
+    draw(1066);
+    EXPECT_EQ(canvas.count("clip"), 1) << "still only the pulse";
+    EXPECT_FALSE(mapDue(map, 1070)) << "no fade to draw every frame";
+
+    covered = false;
+    canvas.calls.clear();
+    draw(1132);
+    EXPECT_EQ(canvas.count("clip"), 0);
+    EXPECT_GT(canvas.count("drawImage"), 0);
+    for (const std::string &c : canvas.calls)
+        if (c.rfind("drawImage(", 0) == 0) EXPECT_EQ(before(c, "globalAlpha"), "1") << "no picture fades in";
+}
+
+// With the current node off the screen or under the HUD, nothing drawn moves.
+TEST_F(MapDrawTest, AStillMapWithoutItsCurrentNodeDrawsNothing) {
+    save.top = 12;
+    map.offset = 3000; // levels 25 and up
+    draw(1000);
+    canvas.calls.clear();
+    draw(1066);
+    EXPECT_TRUE(canvas.calls.empty());
+    EXPECT_EQ(map.drawnAtMs, 1066);
 }
 
 } // namespace

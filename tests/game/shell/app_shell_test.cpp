@@ -245,6 +245,26 @@ TEST_F(ShellTest, WinWithMovesLeftRushesThenRecordsAndShowsResults) {
     EXPECT_GT(sounds(), before);
 }
 
+// A still map is redrawn only around its current node; after the board has been on the canvas,
+// or the canvas was resized (which blanks it), the next map drawing is whole.
+TEST_F(ShellTest, TheMapIsDrawnWholeAfterTheBoardOrAResize) {
+    open();
+    // Whether every map drawing of the next 100 ms was clipped (each fills the sky).
+    auto stillDrawing = [&] {
+        canvas.calls.clear();
+        clock.advance(100);
+        return canvas.count("fillRect(0,0,") > 0 && canvas.count("clip") == canvas.count("fillRect(0,0,");
+    };
+    ASSERT_TRUE(stillDrawing());
+    play(1);
+    click("pause");
+    click("map");
+    EXPECT_FALSE(stillDrawing()) << "after the board";
+    EXPECT_TRUE(stillDrawing());
+    shell->resize(1100, 800, 2);
+    EXPECT_FALSE(stillDrawing()) << "after a resize";
+}
+
 TEST_F(ShellTest, EachWinWritesTheSaveOnce) {
     open();
     for (bool daily : {false, true}) {
