@@ -126,6 +126,8 @@ EM_JS(void, glintara_replay, (const double *buffer, int count), {
 // drawn into the canvas is decoded again inside the frame's paint, tens of ms each on a slow
 // phone, even after its decode() has settled. Where fetch or bitmaps fail (the desktop's own
 // scheme), the decoded image element stands in.
+// Starting a fetch takes the page about a millisecond on a slow phone, and the start asks for
+// dozens of pictures: they are started two at a time in the tasks after the one that asked.
 EM_JS(void, glintara_image_load, (int handle, const char *path), {
     var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
     var src = UTF8ToString(path), slot = { loading: true };
@@ -138,11 +140,21 @@ EM_JS(void, glintara_image_load, (int handle, const char *path), {
         if (img.decode) img.decode().then(function() { put(img); }, function() {});
         else img.onload = function() { put(img); };
     }
-    if (typeof createImageBitmap !== 'function' || typeof fetch !== 'function') return element();
-    fetch(src).then(function(r) {
-        if (!r.ok) throw new Error(r.status);
-        return r.blob();
-    }).then(function(blob) { return createImageBitmap(blob); }).then(put, element);
+    function begin() {
+        if (R.H[handle] !== slot) return; // freed before its turn
+        if (typeof createImageBitmap !== 'function' || typeof fetch !== 'function') return element();
+        fetch(src).then(function(r) {
+            if (!r.ok) throw new Error(r.status);
+            return r.blob();
+        }).then(function(blob) { return createImageBitmap(blob); }).then(put, element);
+    }
+    var waiting = R.waiting || (R.waiting = []);
+    waiting.push(begin);
+    if (waiting.length > 1) return;
+    setTimeout(function next() {
+        waiting.splice(0, 2).forEach(function(f) { f(); });
+        if (waiting.length) setTimeout(next, 0);
+    }, 0);
 });
 
 EM_JS(int, glintara_image_ready, (int handle), {
