@@ -19,6 +19,7 @@ public:
     virtual double innerHeight() = 0;
     // The reduced-motion preference; false when the platform cannot tell.
     virtual bool reducedMotion() = 0;
+    // Whether nothing of the overlay can be seen: the page hidden, or covered at start.
     virtual bool hidden() = 0;
     // Milliseconds on the clock of the animation frames' time stamps.
     virtual double now() = 0;

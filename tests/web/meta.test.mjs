@@ -236,6 +236,34 @@ test('outside debug mode: no __nm, and the waiting gift opens by itself after st
   assert.deepEqual(problems, []);
 });
 
+// The overlay draws nothing the splash hides: its frames would only cost a phone at start.
+test('outside debug mode the effect starts to fall as the splash lifts', async () => {
+  const page = await env.chrome.context.newPage();
+  const problems = watchProblems(page);
+  await page.clock.setFixedTime(new Date('2026-12-20T12:00:00Z')); // winter: snow
+  await page.goto(env.server.url);
+  await page.waitForSelector('#nm-fx', { state: 'attached' });
+  const seen = () => page.evaluate(() => {
+    const c = document.getElementById('nm-fx'), splash = document.getElementById('splash');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let drawn = false;
+    for (let i = 3; i < d.length && !drawn; i += 4) drawn = d[i] > 0;
+    return { covered: !!splash && !splash.classList.contains('out'), drawn };
+  });
+  // Watched every 50 ms until the splash starts to lift.
+  let drawnUnder = false;
+  for (let s = await seen(); s.covered; s = await seen()) {
+    drawnUnder ||= s.drawn;
+    await page.waitForTimeout(50);
+  }
+  assert.equal(drawnUnder, false, 'nothing drawn under the splash');
+  await page.waitForSelector('#splash', { state: 'detached' });
+  await page.waitForTimeout(300);
+  assert.deepEqual(await seen(), { covered: false, drawn: true });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('the effect falls in winter and on Halloween, and never with reduced motion', async () => {
   const { page, problems } = await openMeta();
   assert.equal(await page.$eval('#nm-fx', (c) => c.classList.contains('off')), false);

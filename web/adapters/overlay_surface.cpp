@@ -44,8 +44,11 @@ EM_JS(int, glintara_fx_reduced, (), {
     try { return matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0; } catch (e) { return 0; }
 });
 
+// Nothing of the overlay shows while the page is hidden or the splash still covers it; a frame
+// drawn meanwhile would only cost a phone the canvas's hand-over at start.
 EM_JS(int, glintara_fx_hidden, (), {
-    return document.hidden ? 1 : 0;
+    var splash = document.getElementById('splash');
+    return document.hidden || (splash && !splash.classList.contains('out')) ? 1 : 0;
 });
 // clang-format on
 
