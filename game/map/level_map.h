@@ -115,7 +115,7 @@ struct MapScene {
     double W = 0, H = 0;
     MapClear clear{};
     bool fontsLoading = false; // text drawn now may show in a stand-in face, so it is drawn again once they are in
-    bool covered = false;      // under the splash: pictures arriving meanwhile are not seen to arrive
+    bool covered = false;      // under the splash: nothing drawn shows
 };
 
 // The redraw throttle: true while the map moves, while a drag lasts, while a

@@ -181,12 +181,12 @@ MapShown shownNow(const MapState &map, const MapScene &scene, LevelRange range, 
     return s;
 }
 
-// Whether a drawing would show what the last whole one did, but for the pulse. Pictures that
-// arrive while the map is covered wait for the next whole drawing, at the latest when it shows:
-// each whole drawing costs a phone tens of ms, and they arrive one by one.
-bool asDrawn(const std::optional<MapShown> &drawn, MapShown now) {
+// Whether a drawing would show what the last whole one did, but for the pulse. Under the splash
+// nothing shows, so what changes there (the HUD's band, fonts, pictures arriving one by one) waits
+// for one whole drawing when it lifts: each costs a phone tens of ms.
+bool asDrawn(const std::optional<MapShown> &drawn, const MapShown &now) {
     if (!drawn) return false;
-    if (now.covered) now.propsReady = drawn->propsReady;
+    if (drawn->covered && now.covered) return true;
     return *drawn == now;
 }
 

@@ -359,14 +359,17 @@ TEST_F(MapDrawTest, AnyOtherChangeDrawsTheWholeMapAgain) {
     }
 }
 
-// Under the splash nobody sees a picture arrive: it shows at once, with the next whole drawing,
-// which comes when the map is uncovered if nothing else brings it sooner.
-TEST_F(MapDrawTest, PicturesArrivingUnderTheSplashShowWhenItLifts) {
+// Under the splash nothing shows: what changes there waits for one whole drawing when it lifts,
+// and pictures that arrived meanwhile show at once, without fading in.
+TEST_F(MapDrawTest, UnderTheSplashOnlyThePulseIsDrawnUntilItLifts) {
     covered = true;
+    fontsLoading = true;
     save.top = 12;
     scrollToLevel(map, MapView{W, H, save.top}, 12);
     draw(1000);
     for (auto &img : images.made) img->isReady = true;
+    fontsLoading = false;
+    clear.bottom = y(3) + 20; // the HUD's buttons came in over the lowest levels
     canvas.calls.clear();
     draw(1066);
     EXPECT_EQ(canvas.count("clip"), 1) << "still only the pulse";
@@ -376,6 +379,7 @@ TEST_F(MapDrawTest, PicturesArrivingUnderTheSplashShowWhenItLifts) {
     canvas.calls.clear();
     draw(1132);
     EXPECT_EQ(canvas.count("clip"), 0);
+    EXPECT_FALSE(canvas.has("fillText(2," + g(x(2)) + "," + g(y(2) + 1) + ")")) << "under the HUD";
     EXPECT_GT(canvas.count("drawImage"), 0);
     for (const std::string &c : canvas.calls)
         if (c.rfind("drawImage(", 0) == 0) EXPECT_EQ(before(c, "globalAlpha"), "1") << "no picture fades in";
