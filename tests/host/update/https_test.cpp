@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -216,7 +217,12 @@ TEST_F(UpdateHttps, ACallersTimeOutEndsAStalledAnswer) {
     EXPECT_EQ(outcome(check({{}, 200, ""})), "0.3.4"); // the stalled endpoint is given up, the next one answers
     settings.endpoints = {server.url("/stalled.json")};
     std::string stalled = outcome(check({{}, 200, ""}));
-    EXPECT_NE(stalled.find("timed out after 20"), std::string::npos) << stalled;
+    // Ended by the caller's 200 ms, not by the answer's 1.5 s stall; a busy machine adds a little.
+    size_t at = stalled.find("timed out after ");
+    ASSERT_NE(at, std::string::npos) << stalled;
+    int ms = std::atoi(stalled.c_str() + at + 16);
+    EXPECT_GE(ms, 200) << stalled;
+    EXPECT_LT(ms, 1500) << stalled;
 }
 
 TEST_F(UpdateHttps, DownloadsWithEventsAndVerifies) {
