@@ -166,17 +166,17 @@ void node(Canvas &ctx, const MapScene &scene, const Node &n, double seconds) {
 
 // What this drawing shows besides the pulse, to be compared with the last whole drawing.
 MapShown shownNow(const MapState &map, const MapScene &scene, LevelRange range, double nowMs) {
-    MapShown s{map.offset,
-               scene.W,
-               scene.H,
-               scene.clear.top,
-               scene.clear.bottom,
-               scene.save.top,
-               {},
-               map.propReadyAtMs.size(),
-               nowMs < map.fadeUntilMs,
-               scene.fontsLoading,
-               scene.covered};
+    MapShown s{.offset = map.offset,
+               .W = scene.W,
+               .H = scene.H,
+               .clearTop = scene.clear.top,
+               .clearBottom = scene.clear.bottom,
+               .top = scene.save.top,
+               .stars = {}, // filled below
+               .propsReady = map.propReadyAtMs.size(),
+               .fading = nowMs < map.fadeUntilMs,
+               .fontsLoading = scene.fontsLoading,
+               .covered = scene.covered};
     for (int e = range.first; e <= range.last; ++e) s.stars.push_back(scene.save.levelStars(e));
     return s;
 }

@@ -184,7 +184,8 @@ void AppShell::frame(double now) {
     if (mode == Screen::Map) {
         if (mapDue(map, now)) {
             measureMap();
-            drawMap(p_.canvas, map, MapScene{config, save, props, W, H, clear_, p_.page.fontsLoading(), splashUp_}, now);
+            drawMap(p_.canvas, map, MapScene{config, save, props, W, H, clear_, p_.page.fontsLoading(), splashUp_},
+                    now);
         }
     } else if (play) {
         play->frame(p_.canvas, dt);
