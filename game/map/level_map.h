@@ -113,6 +113,7 @@ struct MapScene {
     const SaveRecord &save;   // top level and stars
     const MapProps &props;
     double W = 0, H = 0;
+    double dpr = 1; // canvas pixels per page pixel
     MapClear clear{};
     bool fontsLoading = false; // text drawn now may show in a stand-in face, so it is drawn again once they are in
     bool covered = false;      // under the splash: nothing drawn shows
@@ -122,8 +123,9 @@ struct MapScene {
 // picture fades in, and every 66 ms when still (which keeps the current node pulsing).
 bool mapDue(const MapState &map, double nowMs);
 // Advances the fling by the map's own time step, draws the whole canvas (only the current
-// node's surroundings when nothing else has changed since the last whole drawing) and
-// remembers the time and offset of this drawing.
+// node's surroundings when nothing else has changed since the last whole drawing, nothing
+// under the splash) and remembers the time and offset of this drawing. It touches the canvas
+// only when it draws: any call, even a transform, makes the browser hand the canvas over anew.
 void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs);
 
 } // namespace glintara

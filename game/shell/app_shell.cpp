@@ -180,14 +180,14 @@ void AppShell::resize(double width, double height, double ratio) {
 void AppShell::frame(double now) {
     double dt = lastFrame_ < 0 ? 0 : std::min(kMaxFrameStep, (now - lastFrame_) / 1000);
     lastFrame_ = now;
-    p_.canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
     if (mode == Screen::Map) {
         if (mapDue(map, now)) {
             measureMap();
-            drawMap(p_.canvas, map, MapScene{config, save, props, W, H, clear_, p_.page.fontsLoading(), splashUp_},
-                    now);
+            drawMap(p_.canvas, map,
+                    MapScene{config, save, props, W, H, dpr, clear_, p_.page.fontsLoading(), splashUp_}, now);
         }
     } else if (play) {
+        p_.canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
         play->frame(p_.canvas, dt);
     }
     p_.clock.frame(step_);

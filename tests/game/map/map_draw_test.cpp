@@ -46,9 +46,10 @@ struct MapDrawTest : ::testing::Test {
     MapClear clear;
     bool fontsLoading = false;
     bool covered = false;
+    double dpr = 1;
 
     void draw(double nowMs = 1000) {
-        drawMap(canvas, map, MapScene{config, save, props, W, H, clear, fontsLoading, covered}, nowMs);
+        drawMap(canvas, map, MapScene{config, save, props, W, H, dpr, clear, fontsLoading, covered}, nowMs);
     }
     double x(int e) const { return nodeX(W, e); }
     double y(int e) const { return nodeY(H, map.offset, e); }
@@ -276,7 +277,9 @@ TEST_F(MapDrawTest, DrawsTwentyFiveLevelsAndADottedTrail) {
     EXPECT_EQ(before("stroke()", "strokeStyle"), "rgba(255,255,255,.55)");
     // The dashes are cleared before the rims are drawn.
     EXPECT_EQ(canvas.count("lineDash()"), 1);
-    EXPECT_TRUE(canvas.calls.front() == "save()" && canvas.calls.back() == "restore()");
+    ASSERT_GE(canvas.calls.size(), 2u);
+    EXPECT_EQ(canvas.calls[0], "setTransform(1,0,0,1,0,0)");
+    EXPECT_TRUE(canvas.calls[1] == "save()" && canvas.calls.back() == "restore()");
 }
 
 TEST_F(MapDrawTest, DrawingAdvancesTheFlingAndRemembersItself) {
@@ -304,10 +307,10 @@ TEST_F(MapDrawTest, AStillMapIsRedrawnOnlyAroundTheCurrentNode) {
 
         canvas.calls.clear();
         draw(1066);
-        ASSERT_GE(canvas.calls.size(), 4u);
-        EXPECT_EQ(canvas.calls[1], "beginPath()");
-        ASSERT_EQ(canvas.calls[3], "clip()");
-        std::vector<double> box = args(canvas.calls[2]);
+        ASSERT_GE(canvas.calls.size(), 5u);
+        EXPECT_EQ(canvas.calls[2], "beginPath()");
+        ASSERT_EQ(canvas.calls[4], "clip()");
+        std::vector<double> box = args(canvas.calls[3]);
         double reach = nodeReachUp(top, top);
         EXPECT_LE(box[0], x(top) - reach);
         EXPECT_GE(box[0] + box[2], x(top) + reach);
@@ -349,7 +352,7 @@ TEST_F(MapDrawTest, AnyOtherChangeDrawsTheWholeMapAgain) {
         int grounds = canvas.count("ellipse(");
         canvas.calls.clear();
         draw(1066);
-        EXPECT_EQ(canvas.count("clip"), 1) << c.what << ": still before the change";
+        EXPECT_EQ(canvas.count("clip"), covered ? 0 : 1) << c.what << ": still before the change";
 
         c.change(*this);
         canvas.calls.clear();
@@ -359,10 +362,12 @@ TEST_F(MapDrawTest, AnyOtherChangeDrawsTheWholeMapAgain) {
     }
 }
 
-// Under the splash nothing shows: what changes there waits for one whole drawing when it lifts,
-// and pictures that arrived meanwhile show at once, without fading in.
-TEST_F(MapDrawTest, UnderTheSplashOnlyThePulseIsDrawnUntilItLifts) {
+// Under the splash nothing shows: what changes there, the pulse too, waits for one whole drawing
+// when it lifts, and pictures that arrived meanwhile show at once, without fading in. Until then
+// the canvas is not touched at all: even a transform makes the browser hand it over anew.
+TEST_F(MapDrawTest, UnderTheSplashNothingIsDrawnAgainUntilItLifts) {
     covered = true;
+    dpr = 2;
     fontsLoading = true;
     save.top = 12;
     scrollToLevel(map, MapView{W, H, save.top}, 12);
@@ -372,12 +377,14 @@ TEST_F(MapDrawTest, UnderTheSplashOnlyThePulseIsDrawnUntilItLifts) {
     clear.bottom = y(3) + 20; // the HUD's buttons came in over the lowest levels
     canvas.calls.clear();
     draw(1066);
-    EXPECT_EQ(canvas.count("clip"), 1) << "still only the pulse";
+    EXPECT_TRUE(canvas.calls.empty()) << "not even the pulse";
     EXPECT_FALSE(mapDue(map, 1070)) << "no fade to draw every frame";
 
     covered = false;
     canvas.calls.clear();
     draw(1132);
+    ASSERT_FALSE(canvas.calls.empty());
+    EXPECT_EQ(canvas.calls.front(), "setTransform(2,0,0,2,0,0)");
     EXPECT_EQ(canvas.count("clip"), 0);
     EXPECT_FALSE(canvas.has("fillText(2," + g(x(2)) + "," + g(y(2) + 1) + ")")) << "under the HUD";
     EXPECT_GT(canvas.count("drawImage"), 0);

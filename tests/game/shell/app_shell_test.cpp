@@ -249,6 +249,7 @@ TEST_F(ShellTest, WinWithMovesLeftRushesThenRecordsAndShowsResults) {
 // or the canvas was resized (which blanks it), the next map drawing is whole.
 TEST_F(ShellTest, TheMapIsDrawnWholeAfterTheBoardOrAResize) {
     open();
+    clock.advance(1300); // the splash lifts
     // Whether every map drawing of the next 100 ms was clipped (each fills the sky).
     auto stillDrawing = [&] {
         canvas.calls.clear();
