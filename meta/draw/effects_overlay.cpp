@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "meta/draw/motif.h"
 
@@ -82,6 +83,7 @@ void EffectsOverlay::size() {
     W = ports_.surface.innerWidth();
     H = ports_.surface.innerHeight();
     ports_.surface.size(static_cast<int>(W), static_cast<int>(H));
+    drawn_ = false; // sizing blanks it
 }
 
 void EffectsOverlay::set(std::string_view wanted, const Palette &palette, bool gold) {
@@ -89,8 +91,7 @@ void EffectsOverlay::set(std::string_view wanted, const Palette &palette, bool g
     ps.clear();
     sprites.clear();
     ++generation_;
-    glintara::Canvas &g = ports_.surface.canvas();
-    g.clearRect(0, 0, W, H);
+    if (std::exchange(drawn_, false)) ports_.surface.canvas().clearRect(0, 0, W, H);
     if (kind == "none") {
         ports_.surface.setOff(true);
         return;
@@ -134,6 +135,7 @@ void EffectsOverlay::frame(double time) {
     if (ports_.surface.hidden() || sprites.empty()) return;
     glintara::Canvas &g = ports_.surface.canvas();
     g.clearRect(0, 0, W, H);
+    drawn_ = true;
     // Restore brings back the alpha in force at save, so it is set once for all particles.
     g.globalAlpha(alphaFor(kind));
     bool sway = swaying(kind);

@@ -64,6 +64,9 @@ private:
     OverlayPorts ports_;
     // Each `set` starts a new loop; a frame of an older one ends it (the clock cannot cancel).
     int generation_ = 0;
+    // Whether the canvas holds particles. A blank one is not cleared: any call makes the browser
+    // hand the whole canvas over anew, tens of ms on a phone while the page starts.
+    bool drawn_ = false;
 
     void loop(int generation);
 };

@@ -206,6 +206,24 @@ TEST_F(Overlay, FrameMovesDrawsAndReplacesWhatLeaves) {
                                         "drawImage(#1001,-10,-10,20,20)", "restore()", "globalAlpha(1)"}));
 }
 
+// Each call on the canvas makes the browser hand it over anew, so one still blank is left alone.
+TEST_F(Overlay, ItsCanvasIsClearedOnlyWhenItHoldsParticles) {
+    EffectsOverlay &o = make();
+    o.set("snow", kWinter);
+    o.set("petals", kWinter);
+    EXPECT_TRUE(surface.drawn.calls.empty()) << "a fresh canvas";
+    o.frame(o.last + 16);
+    surface.drawn.calls.clear();
+    o.set("none", kWinter);
+    EXPECT_EQ(surface.drawn.calls, std::vector<std::string>{"clearRect(0,0,1280,720)"}) << "its particles go";
+    o.set("snow", kWinter);
+    o.frame(o.last + 16);
+    surface.resize(1920, 1080);
+    surface.drawn.calls.clear();
+    o.set("leaves", kAutumn);
+    EXPECT_TRUE(surface.drawn.calls.empty()) << "resizing blanked it";
+}
+
 TEST_F(Overlay, LanternsAndBatsSwayInsteadOfSpinning) {
     EffectsOverlay &o = make();
     for (const char *kind : {"lanterns", "bats", "sunbeams"}) {
