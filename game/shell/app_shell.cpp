@@ -183,8 +183,8 @@ void AppShell::frame(double now) {
     if (mode == Screen::Map) {
         if (mapDue(map, now)) {
             measureMap();
-            drawMap(p_.canvas, map,
-                    MapScene{config, save, props, W, H, dpr, clear_, p_.page.fontsLoading(), splashUp_}, now);
+            drawMap(p_.canvas, map, MapScene{config, save, props, W, H, dpr, clear_, p_.page.fontsLoading(), splashUp_},
+                    now);
         }
     } else if (play) {
         p_.canvas.setTransform(dpr, 0, 0, dpr, 0, 0);
