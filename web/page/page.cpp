@@ -236,16 +236,13 @@ EMSCRIPTEN_KEEPALIVE void glintara_wheel(double deltaY) { game->shell.wheel(delt
 
 } // extern "C"
 
-int main() {
-    bool debug = glintara::web::glintara_debug_flag() != 0;
-    game = new glintara::web::Game(debug);
+namespace {
+
+// The shell starts in the task after the game is made: making it (the config parsed, the save
+// read, the ports built) and starting it (the map's pictures asked for, the first frame and the
+// meta layer's timers posted) would make one long task of the module's start on a phone.
+void startShell() {
     glintara::AppShell &shell = game->shell;
-    game->clock.drawing = [&shell] {
-        return shell.mode == glintara::Screen::Map ? glintara::mapDue(shell.map, emscripten_get_now()) : shell.busy();
-    };
-    game->fxClock.drawing = [] { return true; }; // its loop runs only while an effect does
-    game->synth.wire();
-    game->audio.publishPlayer([](std::string_view name, double arg) { game->synth.play(name, arg); });
     glintara::web::glintara_wire();
     shell.start(glintara::web::glintara_window(0), glintara::web::glintara_window(1),
                 glintara::web::glintara_window(2));
@@ -260,5 +257,20 @@ int main() {
                           nimbra::Instant(emscripten_date_now()));
         glintara::web::publishHubDebug(game->hub);
     });
+}
+
+} // namespace
+
+int main() {
+    bool debug = glintara::web::glintara_debug_flag() != 0;
+    game = new glintara::web::Game(debug);
+    glintara::AppShell &shell = game->shell;
+    game->clock.drawing = [&shell] {
+        return shell.mode == glintara::Screen::Map ? glintara::mapDue(shell.map, emscripten_get_now()) : shell.busy();
+    };
+    game->fxClock.drawing = [] { return true; }; // its loop runs only while an effect does
+    game->synth.wire();
+    game->audio.publishPlayer([](std::string_view name, double arg) { game->synth.play(name, arg); });
+    game->clock.after(0, startShell);
     return 0;
 }
