@@ -126,8 +126,8 @@ EM_JS(void, glintara_replay, (const double *buffer, int count), {
 // drawn into the canvas is decoded again inside the frame's paint, tens of ms each on a slow
 // phone, even after its decode() has settled. Where fetch or bitmaps fail (the desktop's own
 // scheme), the decoded image element stands in.
-// Starting a fetch takes the page about a millisecond on a slow phone, and the start asks for
-// dozens of pictures: they are started two at a time in the tasks after the one that asked.
+// Starting a fetch takes the page a few ms on a slow phone, and the start asks for dozens of
+// pictures: they are started one at a time in the tasks after the one that asked.
 EM_JS(void, glintara_image_load, (int handle, const char *path), {
     var R = Module.glintaraCanvas || (Module.glintaraCanvas = { H: [], C: [], S: [], G: [] });
     var src = UTF8ToString(path), slot = { loading: true };
@@ -152,7 +152,7 @@ EM_JS(void, glintara_image_load, (int handle, const char *path), {
     waiting.push(begin);
     if (waiting.length > 1) return;
     setTimeout(function next() {
-        waiting.splice(0, 2).forEach(function(f) { f(); });
+        waiting.shift()();
         if (waiting.length) setTimeout(next, 0);
     }, 0);
 });
