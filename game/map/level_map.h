@@ -123,9 +123,10 @@ struct MapScene {
 // picture fades in, and every 66 ms when still (which keeps the current node pulsing).
 bool mapDue(const MapState &map, double nowMs);
 // Advances the fling by the map's own time step, draws the whole canvas (only the current
-// node's surroundings when nothing else has changed since the last whole drawing, nothing
-// under the splash) and remembers the time and offset of this drawing. It touches the canvas
-// only when it draws: any call, even a transform, makes the browser hand the canvas over anew.
+// node's surroundings when nothing else has changed since the last whole drawing; under the
+// splash nothing after the first drawing) and remembers the time and offset of this drawing.
+// It touches the canvas only when it draws: any call, a transform too, makes the browser hand
+// the canvas over anew.
 void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs);
 
 } // namespace glintara
