@@ -182,8 +182,8 @@ MapShown shownNow(const MapState &map, const MapScene &scene, LevelRange range, 
 }
 
 // Whether a drawing would show what the last whole one did, but for the pulse. Under the splash
-// nothing shows, so what changes there (the HUD's band, fonts, pictures arriving one by one, the
-// pulse) waits for one whole drawing when it lifts: each costs a phone tens of ms.
+// nothing shows, so what changes there (the HUD's band, fonts, pictures arriving one by one) waits
+// for one whole drawing when it lifts: each costs a phone tens of ms.
 bool asDrawn(const std::optional<MapShown> &drawn, const MapShown &now) {
     if (!drawn) return false;
     if (drawn->covered && now.covered) return true;
@@ -225,6 +225,7 @@ void drawMap(Canvas &ctx, MapState &map, const MapScene &scene, double nowMs) {
     MapShown shown = shownNow(map, scene, range, nowMs);
     bool still = asDrawn(map.shown, shown);
     if (!still) map.shown = std::move(shown);
+    // The pulse alone is not drawn under the splash either.
     std::optional<Box> only = still && !scene.covered ? pulseBox(nodes, scene) : std::nullopt;
     if (still && !only) return; // nothing that moves is shown
 
