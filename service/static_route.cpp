@@ -1,6 +1,7 @@
 #include "service/routes.h"
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 
@@ -68,8 +69,13 @@ bool serveFile(const fs::path &root, std::string_view urlPath, const HttpRequest
     const std::string tag = entityTag(*content);
     const std::time_t modified = modifiedTime(served);
     res.setHeader("ETag", tag);
-    res.setHeader("Last-Modified", httpDate(modified));
-    if (clientCopyIsCurrent(req.header("If-None-Match"), req.header("If-Modified-Since"), tag, modified)) {
+    // A file changed within the current second has no date yet: a change later in that second
+    // would carry the same one, and the copy sent now would pass for current (an apt repository
+    // republished at once kept its old index).
+    const bool dated = modified < std::time(nullptr);
+    if (dated) res.setHeader("Last-Modified", httpDate(modified));
+    if (clientCopyIsCurrent(req.header("If-None-Match"), dated ? req.header("If-Modified-Since") : "", tag,
+                            modified)) {
         res.status = 304;
         return true;
     }

@@ -1,11 +1,14 @@
 // What the service serves besides the API: the season file, the web build and the update folder,
 // and how it refuses to start. These do not depend on the store, so they run on SQLite only.
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <set>
 
 #include "base/content_type.h"
 #include "meta/json_text.h"
 #include "meta/season_file.h"
+#include "service/static_files.h"
 #include "tests/service/service_fixture.h"
 #include "tests/support/process_fixture.h"
 
@@ -86,6 +89,12 @@ std::string readBytes(const fs::path &path) {
 
 // A script and a wasm with both compressed forms beside them, as web/package.sh leaves them, and
 // a picture with none.
+// Sets a file's time to `when`, in whole seconds as HTTP dates carry them.
+void setFileTime(const fs::path &file, std::time_t when) {
+    fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when)));
+}
+
+// A build made an hour ago, each script and wasm beside its brotli and gzip forms.
 void writeCompressedBuild(const fs::path &web) {
     std::string script, wasm = kWasm;
     for (int i = 0; i < 400; ++i) {
@@ -101,6 +110,8 @@ void writeCompressedBuild(const fs::path &web) {
         EXPECT_EQ(glintara::runProcess({"brotli", "-f", "-q", "11", "-o", path + ".br", path}, {}, 60).status, 0);
         EXPECT_EQ(glintara::runProcess({"gzip", "-9", "-n", "-k", "-f", path}, {}, 60).status, 0);
     }
+    for (const auto &entry : fs::recursive_directory_iterator(web))
+        if (entry.is_regular_file()) setFileTime(entry.path(), std::time(nullptr) - 3600);
 }
 
 TEST_P(ServiceFiles, EachFileGoesInTheBestCodingTheClientTakesAndDecodesToTheFile) {
@@ -209,6 +220,28 @@ TEST_P(ServiceFiles, AClientWithACurrentCopyGetsNotModifiedWithoutABody) {
     EXPECT_EQ(rawStatus(service->port(), "GET " + path + ".br HTTP/1.1\r\nHost: x\r\n\r\n"), 404);
     EXPECT_EQ(rawStatus(service->port(), "GET " + path + ".gz HTTP/1.1\r\nHost: x\r\n\r\n"), 404);
     EXPECT_EQ(rawStatus(service->port(), "GET /notes.gz HTTP/1.1\r\nHost: x\r\n\r\n"), 200);
+}
+
+// Two versions of a file written within one second carry the same date: the file goes without
+// one until its second is over, and a date sent for it meanwhile is not taken for the copy's.
+TEST_P(ServiceFiles, AFileChangedWithinTheCurrentSecondIsSentWithoutADateAndWhole) {
+    writeCompressedBuild(dir / "web");
+    start({"--web", (dir / "web").string()});
+    const fs::path file = dir / "web/index.html";
+    const std::time_t changed = std::time(nullptr) + 60; // a second that cannot end during the test
+    writeFile(file, "<!doctype html><title>the next one</title>");
+    setFileTime(file, changed);
+    for (const std::string &since : {std::string(), httpDate(changed), httpDate(changed + 3600)}) {
+        SCOPED_TRACE(since);
+        httplib::Headers headers;
+        if (!since.empty()) headers.emplace("If-Modified-Since", since);
+        auto res = get("/index.html", headers);
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->status, 200);
+        EXPECT_EQ(res->body, "<!doctype html><title>the next one</title>");
+        EXPECT_FALSE(res->has_header("Last-Modified"));
+        EXPECT_TRUE(res->has_header("ETag"));
+    }
 }
 
 TEST_P(ServiceFiles, NothingOutsideTheFolderNoListingsAndOnlyReads) {
