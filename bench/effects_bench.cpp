@@ -93,6 +93,7 @@ class StillClock : public Clock {
 public:
     void frame(std::function<void(double)>) override {}
     void after(double, std::function<void()>) override {}
+    double now() override { return 0; }
 };
 
 class FullHdWindow : public OverlaySurface {

@@ -11,6 +11,8 @@ public:
     virtual void frame(std::function<void(double nowMs)> callback) = 0;
     // Calls back once, after at least `ms` milliseconds.
     virtual void after(double ms, std::function<void()> callback) = 0;
+    // Now, in ms on the frames' time stamps' scale.
+    virtual double now() = 0;
 };
 
 } // namespace glintara

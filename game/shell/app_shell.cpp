@@ -90,14 +90,19 @@ void AppShell::start(double width, double height, double ratio) {
 
     // The meta layer starts in a task of its own: its stored state, markup and timers would
     // make one long task of the module's start. Timers run in a hidden page too, and the
-    // layer is ready before the HUD, whose task the first frame posts after this one.
+    // layer is ready before the HUD, which comes after the first frame.
     p_.clock.after(0, [this] { metaInit(); });
 
     resize(width, height, ratio);
     scrollToLevel(map, mapView(), save.top);
-    hudAfterFirstFrame_ = true;
     step_ = [this](double now) { frame(now); };
-    p_.clock.frame(step_);
+    // The map's first picture is drawn in a task of its own, and the first animation frame
+    // only hands it to the browser: drawing a fresh canvas and handing it over in one frame
+    // make one long task on a phone. The HUD follows the frame that shows the picture.
+    p_.clock.after(0, [this] {
+        frame(p_.clock.now());
+        hudAfterFirstFrame_ = true;
+    });
 
     p_.clock.after(kAutoDailyAfter, [this] {
         if (mode == Screen::Map && meta_) meta_->autoDaily();
@@ -192,8 +197,9 @@ void AppShell::frame(double now) {
     }
     p_.clock.frame(step_);
     // The map HUD comes in the task after the first frame: its style, layout and font
-    // look-ups would hold back the first picture of the map by tens of ms. It is not measured
-    // there, which would lay the page out in the same task: the next map drawing measures it.
+    // look-ups in that frame would lengthen the first picture's hand-over by tens of ms. It is
+    // not measured there, which would lay the page out in the same task: the next map drawing
+    // measures it.
     if (std::exchange(hudAfterFirstFrame_, false))
         p_.clock.after(0, [this] {
             if (mode == Screen::Map) putMapHud();

@@ -25,6 +25,7 @@ public:
     void after(double ms, std::function<void()> callback) override {
         timers.push_back({nowMs + ms, order++, std::move(callback)});
     }
+    double now() override { return nowMs; }
 
     // Moves time forward by `ms`, running frames and timers as they come.
     void advance(double ms, double frameMs = 16) {

@@ -59,7 +59,7 @@ struct ShellTest : ::testing::Test {
         clock.advance(0);
     }
 
-    // Opens the page up to its first animation frame.
+    // Opens the page up to the start's first tasks.
     void load(MetaLayer *hub = nullptr) {
         clock.timers.clear();
         clock.pendingFrames.clear();
@@ -75,8 +75,10 @@ struct ShellTest : ::testing::Test {
         synth.unlock();
     }
 
-    // Runs the frames asked for so far, without moving time.
+    // Runs the start's tasks (the map's first picture among them), then the frames asked for
+    // so far, without moving time.
     void firstFrame() {
+        clock.advance(0);
         for (auto &callback : std::exchange(clock.pendingFrames, {}))
             if (callback) callback(clock.nowMs);
     }

@@ -40,6 +40,8 @@ void WebClock::after(double ms, std::function<void()> callback) {
     glintara_set_timeout(id, ms);
 }
 
+double WebClock::now() { return emscripten_get_now(); }
+
 } // namespace glintara::web
 
 extern "C" {

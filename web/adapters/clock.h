@@ -8,6 +8,7 @@ class WebClock : public Clock {
 public:
     void frame(std::function<void(double nowMs)> callback) override;
     void after(double ms, std::function<void()> callback) override;
+    double now() override;
 };
 
 } // namespace glintara::web

@@ -29,7 +29,14 @@ public:
             frameAt.push_back(now);
         });
     }
-    void after(double ms, std::function<void()> callback) override { clock_.after(ms, std::move(callback)); }
+    // What a timer draws is replayed as it ends, so the browser's next frame only hands it over.
+    void after(double ms, std::function<void()> callback) override {
+        clock_.after(ms, [callback = std::move(callback)] {
+            callback();
+            Recorder::get().flush();
+        });
+    }
+    double now() override { return clock_.now(); }
 
 private:
     WebClock clock_;

@@ -239,7 +239,7 @@ EMSCRIPTEN_KEEPALIVE void glintara_wheel(double deltaY) { game->shell.wheel(delt
 namespace {
 
 // The shell starts in the task after the game is made: making it (the config parsed, the save
-// read, the ports built) and starting it (the map's pictures asked for, the first frame and the
+// read, the ports built) and starting it (the map's pictures asked for, the first picture and the
 // meta layer's timers posted) would make one long task of the module's start on a phone.
 void startShell() {
     glintara::AppShell &shell = game->shell;

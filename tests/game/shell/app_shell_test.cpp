@@ -30,18 +30,25 @@ TEST_F(ShellTest, StartsOnTheMapWithButtonArtSplashAndCanvas) {
     EXPECT_EQ(page.removed, std::vector<std::string>{"splash"});
 }
 
-// The first map frame draws from what is ready; the meta layer and then the HUD's markup
-// follow in tasks of their own, so neither lengthens the module's start or that frame.
-TEST_F(ShellTest, FirstMapFrameComesBeforeTheMetaLayerAndTheMapHud) {
+// The map's first picture is drawn from what is ready in a task of its own, the meta layer
+// starts in another, and the HUD's markup comes after the first frame, which only hands the
+// picture over: none of them lengthens the module's start or another's task.
+TEST_F(ShellTest, FirstMapPictureComesInATaskBeforeTheFirstFrameAndTheMapHudAfterIt) {
     storage.values["glintara.save.v1"] = R"({"v":1,"top":30})";
     load(&meta);
     EXPECT_EQ(hud(), "");
     EXPECT_TRUE(meta.hooks.game.empty()) << "not in the start's own task";
     EXPECT_EQ(canvas.count("fillRect"), 0);
-    EXPECT_GT(shell->map.offset, 0) << "scrolled to the top level before the first frame";
+    EXPECT_TRUE(clock.pendingFrames.empty()) << "no frame before the picture";
+    EXPECT_GT(shell->map.offset, 0) << "scrolled to the top level before the first picture";
+    clock.advance(0);
+    int drawn = canvas.count("fillRect");
+    EXPECT_GT(drawn, 0) << "the sky";
+    EXPECT_FALSE(meta.hooks.game.empty());
+    EXPECT_EQ(clock.pendingFrames.size(), 1u);
     firstFrame();
-    EXPECT_GT(canvas.count("fillRect"), 0) << "the sky";
-    EXPECT_EQ(hud(), "");
+    EXPECT_EQ(canvas.count("fillRect"), drawn) << "the first frame draws nothing more";
+    EXPECT_EQ(hud(), "") << "not in the task of the frame that shows the picture";
     clock.advance(0);
     EXPECT_FALSE(meta.hooks.game.empty());
     EXPECT_TRUE(has(hud(), "Play level 30"));

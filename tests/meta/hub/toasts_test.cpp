@@ -35,6 +35,7 @@ struct ToastScreen : glintara::FakePage, glintara::Elements {
 struct StoppedClock : glintara::Clock {
     void frame(std::function<void(double)>) override {}
     void after(double, std::function<void()>) override {}
+    double now() override { return 0; }
 };
 
 // Ids past "nm-toast-999999" no longer fit in the string's inline buffer here (the page's
