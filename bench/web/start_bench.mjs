@@ -1,7 +1,7 @@
 // Start-up of the game, this build beside a baseline build in one run:
 // - navigation to the first map frame in headless Chromium at 1100 by 800: one running
 //   browser, each start in a fresh context (no cache, no storage); the end of the frame
-//   (its drawing, style, layout and paint) that first draws the map's sky into the game canvas;
+//   (its drawing, style, layout and paint) that first shows the map's sky in the game canvas;
 // - the browser's floor: this build's entry page, style and splash with a script that only
 //   fills the canvas in its first frame, so what no change to the game's own start can go below;
 // - the longest main-thread task of the start (a long-task observer; it sees tasks of
@@ -52,21 +52,32 @@ const WATCH = () => {
       for (const e of list.getEntries()) s.tasks.push({ at: e.startTime, ms: e.duration });
     }).observe({ type: 'longtask', buffered: true });
   } catch { /* no long-task timing: none reported */ }
+  // A drawing made outside an animation frame is shown by the next one.
+  let inFrame = false;
+  const requestFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) => requestFrame.call(window, (now) => {
+    inFrame = true;
+    try { callback(now); } finally { inFrame = false; }
+  });
+  // A task posted from a frame runs once the frame's style, layout and paint are done; at
+  // the highest priority it does not wait behind the page's own timers.
+  const afterPaint = () => {
+    const done = () => { s.mapAt = performance.now(); };
+    if (window.scheduler?.postTask) {
+      scheduler.postTask(done, { priority: 'user-blocking' });
+    } else {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = done;
+      channel.port2.postMessage(0);
+    }
+  };
   const fillRect = CanvasRenderingContext2D.prototype.fillRect;
   let seen = false;
   CanvasRenderingContext2D.prototype.fillRect = function (...args) {
     if (!seen && this.canvas && this.canvas.id === 'game') {
       seen = true;
-      // A task posted from the frame runs once the frame's style, layout and paint are
-      // done; at the highest priority it does not wait behind the page's own timers.
-      const done = () => { s.mapAt = performance.now(); };
-      if (window.scheduler?.postTask) {
-        scheduler.postTask(done, { priority: 'user-blocking' });
-      } else {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = done;
-        channel.port2.postMessage(0);
-      }
+      if (inFrame) afterPaint();
+      else requestFrame.call(window, afterPaint);
     }
     return fillRect.apply(this, args);
   };
