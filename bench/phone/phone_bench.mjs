@@ -4,7 +4,8 @@
 // - each build served by its own glintara-service from its dist/ on a free 127.0.0.1 port;
 // - the median of RUNS runs of each figure: performance score, first and largest contentful
 //   paint, total blocking time, bytes transferred and the longest main-thread task as
-//   Lighthouse simulates it (0 = none of 50 ms or more).
+//   Lighthouse simulates it (0 = none of 50 ms or more), of all and of those after the first
+//   paint (only those count in the blocking time; before it the browser parses the entry page).
 // The runs of the builds alternate, so a busy machine weighs on all alike.
 // Run: make bench-phone [BASE=<other build folder>]
 //   or: node bench/phone/phone_bench.mjs [build folder] [other build folder]
@@ -70,6 +71,7 @@ async function measure(url, config) {
     const { audits, categories, runtimeError } = result.lhr;
     if (runtimeError) throw new Error(`Lighthouse: ${runtimeError.code} ${runtimeError.message}`);
     const tasks = audits['long-tasks'].details?.items ?? [];
+    const fcp = audits['first-contentful-paint'].numericValue;
     return {
       score: categories.performance.score * 100,
       fcp: audits['first-contentful-paint'].numericValue,
@@ -77,6 +79,7 @@ async function measure(url, config) {
       tbt: audits['total-blocking-time'].numericValue,
       bytes: audits['total-byte-weight'].numericValue,
       longest: Math.max(0, ...tasks.map((t) => t.duration)),
+      longestAfterPaint: Math.max(0, ...tasks.filter((t) => t.startTime + t.duration > fcp).map((t) => t.duration)),
     };
   } finally {
     await chrome.close();
@@ -90,6 +93,7 @@ const FIGURES = [
   ['total blocking time', 'tbt', (v) => `${v.toFixed(0)} ms`],
   ['transfer size', 'bytes', (v) => `${(v / 1024).toFixed(0)} KiB`],
   ['longest task', 'longest', (v) => `${v.toFixed(0)} ms`],
+  ['  after the first paint', 'longestAfterPaint', (v) => `${v.toFixed(0)} ms`],
 ];
 
 for (const b of builds) b.server = await serve(join(b.dir, 'dist'), b.service);
