@@ -198,11 +198,11 @@ void AppShell::frame(double now) {
     p_.clock.frame(step_);
     // The map HUD comes in the task after the first frame: its style, layout and font
     // look-ups in that frame would lengthen the first picture's hand-over by tens of ms. It is
-    // not measured there, which would lay the page out in the same task: the next map drawing
-    // measures it.
+    // measured, so laid out, in that task: left to the next frame, its layout and that frame's
+    // paint and hand-over made one long task on a phone.
     if (std::exchange(hudAfterFirstFrame_, false))
         p_.clock.after(0, [this] {
-            if (mode == Screen::Map) putMapHud();
+            if (mode == Screen::Map) renderMapHud();
         });
 }
 
@@ -284,7 +284,7 @@ void AppShell::tellTurn() {
 
 // --- screens
 
-void AppShell::putMapHud() {
+void AppShell::renderMapHud() {
     MapHud h;
     h.title = std::string(config.title);
     h.subtitle = std::string(config.subtitle);
@@ -297,10 +297,6 @@ void AppShell::putMapHud() {
     if (meta_) h.menu = meta_->menuHtml();
     p_.page.setClass("hud", "m3-maphud");
     p_.page.html("hud", mapHudHtml(h));
-}
-
-void AppShell::renderMapHud() {
-    putMapHud();
     measureMap();
 }
 

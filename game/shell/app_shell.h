@@ -156,7 +156,6 @@ private:
     void registerWorker();
     void metaInit();
     void measureMap();
-    void putMapHud(); // the markup only; renderMapHud measures it too
     void boardFocus();
     void describeCursor();
     void say(std::string_view text);
