@@ -87,14 +87,13 @@ std::string readBytes(const fs::path &path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// A script and a wasm with both compressed forms beside them, as web/package.sh leaves them, and
-// a picture with none.
 // Sets a file's time to `when`, in whole seconds as HTTP dates carry them.
 void setFileTime(const fs::path &file, std::time_t when) {
     fs::last_write_time(file, std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(when)));
 }
 
-// A build made an hour ago, each script and wasm beside its brotli and gzip forms.
+// A script and a wasm with both compressed forms beside them, as web/package.sh leaves them, and
+// a picture with none, all made an hour ago.
 void writeCompressedBuild(const fs::path &web) {
     std::string script, wasm = kWasm;
     for (int i = 0; i < 400; ++i) {

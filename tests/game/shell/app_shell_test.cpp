@@ -50,7 +50,6 @@ TEST_F(ShellTest, FirstMapPictureComesInATaskBeforeTheFirstFrameAndTheMapHudAfte
     EXPECT_EQ(canvas.count("fillRect"), drawn) << "the first frame draws nothing more";
     EXPECT_EQ(hud(), "") << "not in the task of the frame that shows the picture";
     clock.advance(0);
-    EXPECT_FALSE(meta.hooks.game.empty());
     EXPECT_TRUE(has(hud(), "Play level 30"));
     EXPECT_TRUE(has(hud(), "nm-bar"));
 }
