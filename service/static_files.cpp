@@ -204,8 +204,13 @@ std::optional<std::time_t> parseHttpDate(std::string_view text) {
     return timegm(&utc);
 }
 
+std::optional<std::time_t> lastModified(std::time_t modified, std::time_t now) {
+    if (modified >= now) return std::nullopt;
+    return modified;
+}
+
 bool clientCopyIsCurrent(std::string_view ifNoneMatch, std::string_view ifModifiedSince, std::string_view tag,
-                         std::time_t modified) {
+                         std::optional<std::time_t> modified) {
     if (!ifNoneMatch.empty()) {
         bool match = false;
         forEachElement(ifNoneMatch, [&](std::string_view element) {
@@ -215,7 +220,7 @@ bool clientCopyIsCurrent(std::string_view ifNoneMatch, std::string_view ifModifi
         return match;
     }
     std::optional<std::time_t> since = parseHttpDate(trimmed(ifModifiedSince));
-    return since && modified <= *since;
+    return modified && since && *modified <= *since;
 }
 
 } // namespace glintara::service

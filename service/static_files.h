@@ -43,9 +43,13 @@ std::string entityTag(std::string_view content);
 std::string httpDate(std::time_t time);
 std::optional<std::time_t> parseHttpDate(std::string_view text);
 
+// The date a file changed at `modified` is served with at `now`, none while that second lasts: a
+// change later within it would carry the same date, and the copy sent now would pass for current.
+std::optional<std::time_t> lastModified(std::time_t modified, std::time_t now);
+
 // Whether the client's copy is current: If-None-Match against the tag when it is sent, otherwise
-// If-Modified-Since against the file's time; empty headers mean not sent.
+// If-Modified-Since against the file's date, if it has one; empty headers mean not sent.
 bool clientCopyIsCurrent(std::string_view ifNoneMatch, std::string_view ifModifiedSince, std::string_view tag,
-                         std::time_t modified);
+                         std::optional<std::time_t> modified);
 
 } // namespace glintara::service

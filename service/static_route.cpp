@@ -67,15 +67,10 @@ bool serveFile(const fs::path &root, std::string_view urlPath, const HttpRequest
     if (!stored.empty()) res.setHeader("Vary", "Accept-Encoding");
     if (coding) res.setHeader("Content-Encoding", coding->name);
     const std::string tag = entityTag(*content);
-    const std::time_t modified = modifiedTime(served);
+    const std::optional<std::time_t> modified = lastModified(modifiedTime(served), std::time(nullptr));
     res.setHeader("ETag", tag);
-    // A file changed within the current second has no date yet: a change later in that second
-    // would carry the same one, and the copy sent now would pass for current (an apt repository
-    // republished at once kept its old index).
-    const bool dated = modified < std::time(nullptr);
-    if (dated) res.setHeader("Last-Modified", httpDate(modified));
-    if (clientCopyIsCurrent(req.header("If-None-Match"), dated ? req.header("If-Modified-Since") : "", tag,
-                            modified)) {
+    if (modified) res.setHeader("Last-Modified", httpDate(*modified));
+    if (clientCopyIsCurrent(req.header("If-None-Match"), req.header("If-Modified-Since"), tag, modified)) {
         res.status = 304;
         return true;
     }

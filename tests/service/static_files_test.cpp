@@ -149,6 +149,16 @@ TEST(ClientCopyIsCurrent, TheTagDecidesWhenSentTheTimeOtherwise) {
         SCOPED_TRACE(std::string(c.ifNoneMatch) + " | " + c.ifModifiedSince);
         EXPECT_EQ(clientCopyIsCurrent(c.ifNoneMatch, c.ifModifiedSince, tag, modified), c.current);
     }
+    // A file without a date yet: only its tag can tell.
+    EXPECT_FALSE(clientCopyIsCurrent("", "Mon, 07 Nov 1994 00:00:00 GMT", tag, std::nullopt));
+    EXPECT_TRUE(clientCopyIsCurrent(tag, "", tag, std::nullopt));
+}
+
+// A date within its own second could stand for two versions of the file.
+TEST(LastModified, NoneUntilTheSecondOfTheChangeIsOver) {
+    EXPECT_EQ(lastModified(100, 101), std::optional<std::time_t>(100));
+    EXPECT_EQ(lastModified(100, 100), std::nullopt);
+    EXPECT_EQ(lastModified(100, 99), std::nullopt) << "a file dated ahead of the clock";
 }
 
 TEST(EntityTag, StrongAndFromTheContent) {
